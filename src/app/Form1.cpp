@@ -1,0 +1,241 @@
+#include "app/Form1.h"
+
+#include "app/StatusBar.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Twips.h"
+#include "sorting/RecordSort.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace ldg {
+namespace {
+
+// Design size of the client area, and what the frame and caption bar add to it.
+constexpr double kClientWidth = 13185, kClientHeight = 9255;
+constexpr double kFrameWidth = 97, kFrameHeight = 405;
+// Height of a tab strip's tabs: design positions on a page are measured from the
+// strip's top edge, Qt places pages below the tabs.
+constexpr double kTabsHeight = 360;
+
+template <class T>
+struct Named {
+    T* Form1::*member;
+    const char* name;
+};
+#define LDG_NAMED(control) {&Form1::control, #control}
+
+// The design names of each account's controls, one row per account.
+struct AccountControlNames {
+    Named<DataGrid> grid;
+    Named<DataSource> source;
+    Named<QTabWidget> innerStrip;
+    Named<ComboList> sortType;
+    Named<ComboList> sortColumn;
+    Named<QPushButton> sortAll;
+};
+
+const AccountControlNames kAccountControls[3] = {
+    {LDG_NAMED(DataGrid1), LDG_NAMED(Adodc1), LDG_NAMED(SSTab2), LDG_NAMED(p1), LDG_NAMED(p11), LDG_NAMED(pb1a)},
+    {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3), LDG_NAMED(p2), LDG_NAMED(p22), LDG_NAMED(pb2a)},
+    {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4), LDG_NAMED(p3), LDG_NAMED(p33), LDG_NAMED(pb3a)},
+};
+
+const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
+                                          "Record Sorting Settings", "Currency Settings"};
+
+// The look shared by the lists, boxes and buttons of the pages.
+void applyPageLook(QWidget* control)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    control->setFont(font);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, QColor(0xFC, 0xFE, 0xED));    // &HEDFEFC
+    palette.setColor(QPalette::Button, QColor(0xFC, 0xFE, 0xED));
+    palette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x40));    // &H404000
+    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x40, 0x40));
+    control->setPalette(palette);
+    control->setFocusPolicy(Qt::ClickFocus);
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(kApplicationTitle);
+    buildControls();
+    Form_Load();
+    wireHandlers();
+    resize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
+    setMinimumSize(size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFixedHeight(twipsToPixelsY(600));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    sb1 = new StatusBar(this);
+    sb1->setObjectName(QStringLiteral("sb1"));
+    setStatusBar(sb1);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    SSTab1 = new QTabWidget(central);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFocusPolicy(Qt::ClickFocus);
+    for (std::size_t i = 0; i < accounts_.size(); ++i)
+        SSTab1->addTab(buildAccountPage(i), QString());
+
+    auto* advanced = new QWidget;
+    DataGrid4 = new DataGrid(advanced);
+    DataGrid4->setObjectName(QStringLiteral("DataGrid4"));
+    SSTab1->addTab(advanced, QStringLiteral("Advanced Searching"));
+
+    auto* visual = new QWidget;
+    Combo18 = new ComboList(visual);
+    Combo18->setObjectName(QStringLiteral("Combo18"));
+    applyPageLook(Combo18);
+    placeTwips(Combo18, 120, 120, 2655, 315);
+    SSTab1->addTab(visual, QStringLiteral("Visual Settings"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(2000);
+}
+
+QWidget* Form1::buildAccountPage(std::size_t index)
+{
+    const AccountControlNames& names = kAccountControls[index];
+    Account& account = accounts_[index];
+    account.spec = &accountSpecs()[index];
+    account.number = int(index) + 1;
+    account.mainTab = int(index);
+
+    auto* page = new QWidget;
+    account.grid = this->*names.grid.member = new DataGrid(page);
+    account.grid->setObjectName(QLatin1String(names.grid.name));
+
+    account.innerStrip = this->*names.innerStrip.member = new QTabWidget(page);
+    account.innerStrip->setObjectName(QLatin1String(names.innerStrip.name));
+    account.innerStrip->setFocusPolicy(Qt::ClickFocus);
+    for (const char* caption : kInnerPageCaptions)
+        account.innerStrip->addTab(new QWidget, QLatin1String(caption));
+    buildSortingPage(index, account.innerStrip->widget(SortingPage));
+    return page;
+}
+
+void Form1::buildSortingPage(std::size_t index, QWidget* page)
+{
+    const AccountControlNames& names = kAccountControls[index];
+    Account& account = accounts_[index];
+    auto makeList = [&](const Named<ComboList>& name, double left, double width) {
+        ComboList* list = this->*name.member = new ComboList(page);
+        list->setObjectName(QLatin1String(name.name));
+        applyPageLook(list);
+        placeTwips(list, left, 480 - kTabsHeight, width, 315);
+        return list;
+    };
+    account.sortType = makeList(names.sortType, 120, 3375);
+    account.sortColumn = makeList(names.sortColumn, 3720, 2655);
+
+    account.sortAll = this->*names.sortAll.member = new QPushButton(QStringLiteral("Sort All Records"), page);
+    account.sortAll->setObjectName(QLatin1String(names.sortAll.name));
+    applyPageLook(account.sortAll);
+    placeTwips(account.sortAll, 6600, 480 - kTabsHeight, 1695, 315);
+}
+
+void Form1::wireHandlers()
+{
+    for (Account& account : accounts_)
+        connect(account.sortAll, &QPushButton::clicked, this, [this, &account] { ApplyRecordSort(account, *this); });
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+}
+
+void Form1::ShowStatusMessage(const QString& text)
+{
+    sb1->setPanelText(StatusBar::MessagePanel, text);
+    Timer1->stop();
+    Timer1->start();
+}
+
+void Form1::Timer1_Timer()
+{
+    sb1->setPanelText(StatusBar::MessagePanel, kStatusBanner);
+    Timer1->stop();
+}
+
+void Form1::Form_Resize()
+{
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    if (isMinimized())
+        return;
+    // The layout rules work on the outer size, frame and caption bar included.
+    const double W = pixelsToTwipsX(width()) + kFrameWidth;
+    const double H = pixelsToTwipsY(height()) + kFrameHeight;
+    auto atLeastZero = [](double v) { return v < 0 ? 0.0 : v; };
+
+    placeTwips(SSTab1, 45, 38, atLeastZero(W - 187), atLeastZero(H - 1470));
+    for (const Account& account : accounts_) {
+        placeTwips(account.grid, 120, 427 - kTabsHeight, atLeastZero(W - 442), atLeastZero(H - 3065));
+        placeTwips(account.innerStrip, 120, atLeastZero(H - 2572 - kTabsHeight), atLeastZero(W - 442), 964);
+    }
+    placeTwips(DataGrid4, 120, 3455 - kTabsHeight, atLeastZero(W - 442), atLeastZero(H - 5062));
+
+    sb1->setPanelText(StatusBar::ResolutionPanel,
+                      resolutionPanelText(isMaximized(), screen.width(), screen.height()));
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::closeByProgram()
+{
+    closingByProgram_ = true;
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (closingByProgram_) {
+        event->accept();
+        return;
+    }
+    if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Quit from Ledgora ? "), kApplicationTitle)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace ldg

@@ -1,0 +1,85 @@
+#pragma once
+#include "app/Account.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+namespace ldg {
+
+class ComboList;
+class DataGrid;
+class DataSource;
+class Database;
+class StatusBar;
+
+// The main window. It owns every control of the pages and the three accounts' data
+// sources; controls keep their design names as object names and members. The
+// constructor runs the load (`Form_Load`), the program's one set-up pass.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Main tab strip pages besides the three accounts'.
+    enum MainPage { AdvancedSearchingPage = 3, VisualSettingsPage = 4 };
+
+    QToolBar* Toolbar1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QTabWidget *SSTab2 = nullptr, *SSTab3 = nullptr, *SSTab4 = nullptr;
+    DataGrid *DataGrid1 = nullptr, *DataGrid2 = nullptr, *DataGrid3 = nullptr, *DataGrid4 = nullptr;
+    DataSource *Adodc1 = nullptr, *Adodc2 = nullptr, *Adodc3 = nullptr;
+    ComboList *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    ComboList *p11 = nullptr, *p22 = nullptr, *p33 = nullptr;
+    QPushButton *pb1a = nullptr, *pb2a = nullptr, *pb3a = nullptr;
+    ComboList* Combo18 = nullptr;
+    StatusBar* sb1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    std::array<Account, 3>& accounts() { return accounts_; }
+    Account& account(int number) { return accounts_.at(std::size_t(number - 1)); }
+    const Database& database() const { return *database_; }
+
+    // Writes `text` unchanged into status panel 1 and restarts the 2000 ms count
+    // after which the banner comes back.
+    void ShowStatusMessage(const QString& text);
+    void Timer1_Timer();
+    // Lays the window out for its size and writes the resolution panel.
+    void Form_Resize();
+    // Closes the window without the quit question (an unload by the program).
+    void closeByProgram();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildAccountPage(std::size_t index);
+    void buildSortingPage(std::size_t index, QWidget* page);
+    void wireHandlers();
+
+    // The load, phase by phase (FormLoad.cpp).
+    void Form_Load();
+    void connectDataSources();
+    void loadAccountNames();
+    void loadMainTableNames();
+    void loadColumns();
+    void loadTransparencyLevel();
+    void loadSortingPages();
+    void showStartupStatus();
+
+    std::shared_ptr<Database> database_;
+    std::array<Account, 3> accounts_;
+    bool closingByProgram_ = false;
+};
+
+}  // namespace ldg

@@ -1,0 +1,125 @@
+// The main window's load: the program's one set-up pass. It reads each settings
+// key once, in a fixed order, applies it to the controls, and ends by loading
+// account 1 in its saved order. It writes nothing to the settings file.
+#include "app/Form1.h"
+
+#include "app/StatusBar.h"
+#include "platform/AppPaths.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/IniStore.h"
+#include "sorting/RecordSort.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace ldg {
+namespace {
+
+constexpr double kDefaultColumnWidth = 2000;
+
+// A stored width in twips, read with the user's locale rules (or plain digits);
+// a text that is no usable width gives the default.
+double columnWidthSetting(const QString& text)
+{
+    bool ok = false;
+    double width = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        width = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(width) || width < 0 || width > 1e6)
+        return kDefaultColumnWidth;
+    return double(float(width));  // stored in single precision
+}
+
+}  // namespace
+
+void Form1::Form_Load()
+{
+    connectDataSources();     // 1
+    loadAccountNames();       // 2
+    loadMainTableNames();     // 3
+    loadColumns();            // 4
+    // 5  grid look: fonts and colours of the four grids
+    loadTransparencyLevel();  // 6
+    // 7  search and account-settings lists
+    loadSortingPages();       // 8
+    // 9  query page lists
+    // 10 visual settings lists
+    // 11 currency pages
+    // 12 input - output pages
+    // 13 transparency list, and the saved level applied
+    showStartupStatus();      // 14
+    ApplyStartupSort(account(1), *this);  // 15
+}
+
+// Phase 1: the three data sources share one connection to the database file,
+// which opens on the first refresh.
+void Form1::connectDataSources()
+{
+    database_ = std::make_shared<Database>(databaseFilePath());
+    DataSource** sources[] = {&Adodc1, &Adodc2, &Adodc3};
+    for (Account& account : accounts_) {
+        account.source = *sources[account.number - 1] =
+            new DataSource(database_, account.spec->table, this);
+        account.source->setObjectName(QStringLiteral("Adodc%1").arg(account.number));
+    }
+}
+
+// Phase 2: account names on the main tabs.
+void Form1::loadAccountNames()
+{
+    for (const Account& account : accounts_)
+        SSTab1->setTabText(account.mainTab, ReadIni(accountSection(QStringLiteral("Account"), account.number),
+                                                    QStringLiteral("Caption"), account.spec->defaultName));
+}
+
+// Phase 3: main table names on the grids' caption bars.
+void Form1::loadMainTableNames()
+{
+    for (const Account& account : accounts_)
+        account.grid->setCaption(ReadIni(accountSection(QStringLiteral("Company Name"), account.number),
+                                         QStringLiteral("Name"), account.spec->defaultMainTable));
+}
+
+// Phase 4: each account's twenty column captions, then its twenty widths.
+void Form1::loadColumns()
+{
+    for (const Account& account : accounts_) {
+        const QString section = accountSection(QStringLiteral("Data"), account.number);
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            account.grid->setColumnCaption(k - 1, ReadIni(section, QStringLiteral("Caption%1").arg(k),
+                                                          defaultColumnCaption(*account.spec, k)));
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            account.grid->setColumnWidth(
+                k - 1, columnWidthSetting(ReadIni(section, QStringLiteral("Lenght%1").arg(k), QStringLiteral("2000"))));
+    }
+}
+
+// Phase 6: the stored transparency level, kept as read in the tag of Combo18.
+void Form1::loadTransparencyLevel()
+{
+    Combo18->setTag(ReadIni(QStringLiteral("Transparency"), QStringLiteral("Value"), QStringLiteral("255")));
+}
+
+// Phase 8: each account's sort lists, set from its saved sort.
+void Form1::loadSortingPages()
+{
+    for (Account& account : accounts_)
+        LoadSortingPage(account);
+}
+
+// Phase 14: the banner and the screen size.
+void Form1::showStartupStatus()
+{
+    sb1->setPanelText(StatusBar::MessagePanel, kStatusBanner);
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    sb1->setPanelText(StatusBar::ResolutionPanel, resolutionText(screen.width(), screen.height()));
+}
+
+}  // namespace ldg

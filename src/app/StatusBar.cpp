@@ -1,0 +1,67 @@
+#include "app/StatusBar.h"
+
+#include "platform/Twips.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+namespace ldg {
+namespace {
+
+constexpr int kPanelWidthsTwips[8] = {6844, 4233, 4233, 1868, 1552, 1471, 1762, 1023};
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(this))
+{
+    setSizeGripEnabled(false);
+    setFixedHeight(twipsToPixelsY(300));
+    for (int i = 0; i < 8; ++i) {
+        auto* label = new QLabel(this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]));
+        if (i >= CapsLockPanel - 1)
+            label->setAlignment(Qt::AlignCenter);
+        addPermanentWidget(label, i == 0 ? 1 : 0);
+        panels_[std::size_t(i)] = label;
+    }
+    connect(clock_, &QTimer::timeout, this, &StatusBar::showClock);
+    clock_->start(1000);
+    showClock();
+}
+
+QString StatusBar::panelText(int panel) const
+{
+    return panels_.at(std::size_t(panel - 1))->text();
+}
+
+void StatusBar::setPanelText(int panel, const QString& text)
+{
+    panels_.at(std::size_t(panel - 1))->setText(text);
+}
+
+void StatusBar::showClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    setPanelText(DatePanel, QLocale().toString(now.date(), QLocale::ShortFormat));
+    setPanelText(TimePanel, QLocale().toString(now.time(), QLocale::ShortFormat));
+}
+
+QString resolutionText(int width, int height)
+{
+    return QStringLiteral("%1 X %2").arg(width).arg(height);
+}
+
+QString resolutionPanelText(bool maximized, int width, int height)
+{
+    const QString r = resolutionText(width, height);
+    if (!maximized)
+        return r;
+    return (width > 1279 ? QStringLiteral("Your Computer's Default Screen Resolution = ")
+                         : QStringLiteral("Screen Resolution = ")) + r;
+}
+
+}  // namespace ldg

@@ -1,0 +1,37 @@
+#include "platform/ComboList.h"
+
+namespace ldg {
+
+ComboList::ComboList(QWidget* parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);  // no control of the pages is a tab stop
+    connect(this, &QComboBox::activated, this, [this](int) { emit clicked(); });
+}
+
+void ComboList::appendItem(const QString& text)
+{
+    const int selected = currentIndex();
+    const QSignalBlocker quiet(this);
+    addItem(text);
+    setCurrentIndex(selected);  // QComboBox would select the first item added to an empty list
+}
+
+void ComboList::clearItems()
+{
+    const QSignalBlocker quiet(this);
+    clear();
+}
+
+void ComboList::select(int index)
+{
+    setCurrentIndex(index);
+    if (index >= 0 && index < count())
+        emit clicked();
+}
+
+QString ComboList::text() const
+{
+    return currentIndex() < 0 ? QString() : currentText();
+}
+
+}  // namespace ldg

@@ -1,0 +1,33 @@
+#pragma once
+#include <QComboBox>
+
+namespace ldg {
+
+// A drop-down list with the behaviour the pages rely on:
+//  - items keep the order they were added in; adding selects nothing;
+//  - `clicked` is raised whenever an item is selected, by the user or by code
+//    (`select`), also when it was selected already;
+//  - a text tag that the pages use to keep a value beside the choice.
+class ComboList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboList(QWidget* parent = nullptr);
+
+    void appendItem(const QString& text);
+    void clearItems();
+    // Selects item `index` (-1 for none) and raises `clicked` for a real item.
+    void select(int index);
+    // The selected item's text, or "" when none is selected.
+    QString text() const;
+
+    const QString& tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+signals:
+    void clicked();
+
+private:
+    QString tag_;
+};
+
+}  // namespace ldg

@@ -1,0 +1,188 @@
+#include "platform/DataGrid.h"
+
+#include "platform/RecordTableModel.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ldg {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), captionBar_(new QLabel(this)), view_(new QTableView(this)), model_(new RecordTableModel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    captionBar_->setAlignment(Qt::AlignCenter);
+    captionBar_->setFrameShape(QFrame::Panel);
+    captionBar_->setFrameShadow(QFrame::Raised);
+    layout->addWidget(captionBar_);
+    layout->addWidget(view_, 1);
+
+    view_->setModel(model_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setTabKeyNavigation(false);
+    view_->setFocusPolicy(Qt::ClickFocus);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setSectionsMovable(false);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->viewport()->installEventFilter(this);
+
+    widths_.fill(2000);
+    for (int c = 0; c < kUserFieldCount; ++c)
+        setColumnWidth(c, widths_[std::size_t(c)]);
+    applyRowHeight();
+
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncing_ || !dataSource())
+                    return;
+                dataSource()->setCurrentRecord(current.isValid() ? current.row() : -1);
+            });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::showCurrentRecord);
+}
+
+void DataGrid::setCaption(const QString& caption)
+{
+    captionBar_->setText(caption);
+}
+
+QString DataGrid::caption() const
+{
+    return captionBar_->text();
+}
+
+void DataGrid::setColumnCaption(int column, const QString& caption)
+{
+    model_->setColumnCaption(column, caption);
+}
+
+QString DataGrid::columnCaption(int column) const
+{
+    return model_->columnCaption(column);
+}
+
+void DataGrid::setColumnWidth(int column, double twips)
+{
+    widths_.at(std::size_t(column)) = twips;
+    view_->setColumnWidth(column, twipsToPixelsX(twips));
+}
+
+double DataGrid::columnWidth(int column) const
+{
+    return widths_.at(std::size_t(column));
+}
+
+void DataGrid::setDataSource(DataSource* source)
+{
+    if (DataSource* old = dataSource())
+        disconnect(old, &DataSource::currentChanged, this, nullptr);
+    model_->setDataSource(source);
+    if (source)
+        connect(source, &DataSource::currentChanged, this, [this] { showCurrentRecord(); });
+    showCurrentRecord();
+}
+
+DataSource* DataGrid::dataSource() const
+{
+    return model_->dataSource();
+}
+
+void DataGrid::refresh()
+{
+    model_->refresh();
+}
+
+// Puts the view's current row on the data source's current record.
+void DataGrid::showCurrentRecord()
+{
+    const int current = row();
+    const QModelIndex now = view_->currentIndex();
+    if (current == (now.isValid() ? now.row() : -1))
+        return;
+    syncing_ = true;
+    if (current < 0) {
+        view_->selectionModel()->clear();
+    } else {
+        const QModelIndex target = model_->index(current, now.isValid() ? now.column() : 0);
+        view_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        view_->scrollTo(target);
+    }
+    syncing_ = false;
+}
+
+int DataGrid::row() const
+{
+    const DataSource* source = dataSource();
+    if (!source)
+        return -1;
+    const int current = source->currentRecord();
+    return current < model_->rowCount() ? current : -1;
+}
+
+QString DataGrid::columnText(int column) const
+{
+    const int current = row();
+    if (current < 0 || column < 0 || column >= kUserFieldCount)
+        return {};
+    return dataSource()->row(current).values[std::size_t(column)];
+}
+
+void DataGrid::setGridFont(const QFont& font)
+{
+    view_->setFont(font);
+    view_->horizontalHeader()->setFont(font);
+    applyRowHeight();
+}
+
+QFont DataGrid::gridFont() const
+{
+    return view_->font();
+}
+
+void DataGrid::setForeColor(const QColor& color)
+{
+    foreColor_ = color;
+    applyColors();
+}
+
+void DataGrid::setBackColor(const QColor& color)
+{
+    backColor_ = color;
+    applyColors();
+}
+
+void DataGrid::applyColors()
+{
+    QPalette p = view_->palette();
+    p.setColor(QPalette::Text, foreColor_);
+    p.setColor(QPalette::Base, backColor_);
+    p.setColor(QPalette::Window, backColor_);
+    view_->setPalette(p);
+}
+
+void DataGrid::applyRowHeight()
+{
+    view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(view_->font()).height() + 6);
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        emit rowActivated();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ldg

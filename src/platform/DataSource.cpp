@@ -1,0 +1,246 @@
+#include "platform/DataSource.h"
+
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+namespace ldg {
+namespace {
+
+constexpr std::size_t kRowCacheLimit = 1024;
+
+const RecordRow& missingRow()
+{
+    static const RecordRow row = [] {
+        RecordRow r;
+        r.null.set();
+        return r;
+    }();
+    return row;
+}
+
+QString changedExactlyOne(sqlite3* db, int step)
+{
+    if (step != SQLITE_DONE)
+        return lastError(db);
+    const int changes = sqlite3_changes(db);
+    if (changes == 1)
+        return {};
+    if (changes == 0)
+        return QStringLiteral("the record is no longer in the database");
+    return QStringLiteral("%1 records were changed instead of one").arg(changes);
+}
+
+}  // namespace
+
+DataSource::DataSource(std::shared_ptr<Database> database, QString table, QObject* parent)
+    : QObject(parent), database_(std::move(database)), table_(std::move(table))
+{
+}
+
+DataSource::~DataSource() = default;
+
+void DataSource::setRecordSource(const RecordQuery& query)
+{
+    recordSource_ = query;
+}
+
+QString DataSource::recordSourceText() const
+{
+    return recordSource_ ? recordSource_->text() : QString();
+}
+
+QString DataSource::openDatabase()
+{
+    return database_->open();
+}
+
+QString DataSource::refresh()
+{
+    if (!recordSource_)
+        return QStringLiteral("no record source");
+    if (QString error = openDatabase(); !error.isEmpty())
+        return error;
+    sqlite3* db = database_->handle();
+    Statement st(db, recordSource_->keysText());
+    if (!st.ok())
+        return lastError(db);
+    for (int i = 0; i < recordSource_->values.size(); ++i)
+        st.bind(i + 1, recordSource_->values[i]);
+
+    std::vector<long long> keys;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        keys.push_back(st.integer(0));
+    if (rc != SQLITE_DONE)
+        return lastError(db);
+    keys.shrink_to_fit();
+
+    keys_ = std::move(keys);
+    hasResult_ = true;
+    rowCache_.clear();
+    position_ = keys_.empty() ? -1 : 0;
+    emit resultReplaced();
+    emit currentChanged(currentRecord());
+    return {};
+}
+
+void DataSource::moveTo(int position)
+{
+    position_ = position;
+    emit currentChanged(currentRecord());
+}
+
+bool DataSource::moveFirst()
+{
+    if (keys_.empty())
+        return false;
+    moveTo(0);
+    return true;
+}
+
+bool DataSource::moveLast()
+{
+    if (keys_.empty())
+        return false;
+    moveTo(recordCount() - 1);
+    return true;
+}
+
+bool DataSource::movePrevious()
+{
+    if (bof())
+        return false;
+    moveTo(position_ - 1);
+    return true;
+}
+
+bool DataSource::moveNext()
+{
+    if (eof())
+        return false;
+    moveTo(position_ + 1);
+    return true;
+}
+
+void DataSource::setCurrentRecord(int index)
+{
+    if (index < -1 || index >= recordCount() || index == currentRecord())
+        return;
+    moveTo(index);
+}
+
+const RecordRow& DataSource::row(int index) const
+{
+    if (index < 0 || index >= recordCount() || !database_->isOpen())
+        return missingRow();
+    const long long key = keys_[std::size_t(index)];
+    if (auto it = rowCache_.find(key); it != rowCache_.end())
+        return it->second;
+
+    Statement st(database_->handle(), QStringLiteral("SELECT ") +
+                                          allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1) +
+                                          QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"));
+    if (!st.ok())
+        return missingRow();
+    st.bind(1, key);
+    if (st.step() != SQLITE_ROW)
+        return missingRow();  // removed behind our back: shown empty
+    if (rowCache_.size() >= kRowCacheLimit)
+        rowCache_.clear();
+    RecordRow& row = rowCache_[key];
+    for (int k = 0; k < kUserFieldCount; ++k) {
+        bool isNull = false;
+        row.values[std::size_t(k)] = st.text(k, &isNull);
+        row.null[std::size_t(k)] = isNull;
+    }
+    return row;
+}
+
+QString DataSource::field(const QString& name) const
+{
+    const int current = currentRecord();
+    if (current < 0 || !name.startsWith(QLatin1Char('a')))
+        return {};
+    bool ok = false;
+    const int k = name.mid(1).toInt(&ok);
+    if (!ok || k < 1 || k > kUserFieldCount)
+        return {};
+    return row(current).values[std::size_t(k - 1)];
+}
+
+QString DataSource::addNew(const RecordFields& values)
+{
+    if (QString error = openDatabase(); !error.isEmpty())
+        return error;
+    sqlite3* db = database_->handle();
+    QStringList placeholders;
+    for (int k = 0; k < kUserFieldCount; ++k)
+        placeholders << QStringLiteral("?");
+    Statement st(db, QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
+                         allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1) +
+                         QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (!st.ok())
+        return lastError(db);
+    for (int k = 0; k < kUserFieldCount; ++k)
+        st.bind(k + 1, values[std::size_t(k)]);
+    if (QString error = changedExactlyOne(db, st.step()); !error.isEmpty())
+        return error;
+
+    if (hasResult_) {
+        keys_.push_back(sqlite3_last_insert_rowid(db));
+        emit rowInserted(recordCount() - 1);
+        moveTo(recordCount() - 1);
+    }
+    return {};
+}
+
+QString DataSource::update(const RecordFields& values)
+{
+    const int current = currentRecord();
+    if (current < 0)
+        return QStringLiteral("there is no current record");
+    if (QString error = openDatabase(); !error.isEmpty())
+        return error;
+    sqlite3* db = database_->handle();
+    QStringList assignments;
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        assignments << fieldName(k) + QStringLiteral(" = ?");
+    Statement st(db, QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
+                         assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE a21 = ?"));
+    if (!st.ok())
+        return lastError(db);
+    for (int k = 0; k < kUserFieldCount; ++k)
+        st.bind(k + 1, values[std::size_t(k)]);
+    const long long key = keys_[std::size_t(current)];
+    st.bind(kUserFieldCount + 1, key);
+    const QString error = changedExactlyOne(db, st.step());
+    rowCache_.erase(key);  // show what the database holds, changed or not
+    emit rowChanged(current);
+    return error;
+}
+
+QString DataSource::deleteCurrent()
+{
+    const int current = currentRecord();
+    if (current < 0)
+        return QStringLiteral("there is no current record");
+    if (QString error = openDatabase(); !error.isEmpty())
+        return error;
+    sqlite3* db = database_->handle();
+    Statement st(db, QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"));
+    if (!st.ok())
+        return lastError(db);
+    const long long key = keys_[std::size_t(current)];
+    st.bind(1, key);
+    if (QString error = changedExactlyOne(db, st.step()); !error.isEmpty())
+        return error;
+
+    rowCache_.erase(key);
+    keys_.erase(keys_.begin() + current);
+    emit rowRemoved(current);
+    moveTo(current < recordCount() ? current : recordCount() - 1);
+    return {};
+}
+
+}  // namespace ldg

@@ -1,0 +1,207 @@
+#include "platform/Database.h"
+
+#include "platform/TextCollation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace ldg {
+namespace {
+
+int collateNoCase(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareNoCase(static_cast<const char*>(a), std::size_t(na), static_cast<const char*>(b),
+                         std::size_t(nb));
+}
+
+// like(pattern, text [, escape]): X LIKE Y [ESCAPE Z] calls like(Y, X [, Z]).
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int nt = sqlite3_value_bytes(argv[1]);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])),
+                                            sqlite3_value_bytes(argv[2]));
+        const auto ucs4 = e.toUcs4();
+        if (ucs4.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = ucs4.front();
+    }
+    sqlite3_result_int(ctx, likeNoCase(pattern ? pattern : "", std::size_t(np), text ? text : "",
+                                       std::size_t(nt), escape));
+}
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE table1 (a1 TEXT COLLATE NOCASE, a2 TEXT COLLATE NOCASE, a3 TEXT COLLATE NOCASE, "
+    "a4 TEXT COLLATE NOCASE, a5 TEXT COLLATE NOCASE, a6 TEXT COLLATE NOCASE, a7 TEXT COLLATE NOCASE, "
+    "a8 TEXT COLLATE NOCASE, a9 TEXT COLLATE NOCASE, a10 TEXT COLLATE NOCASE, a11 TEXT COLLATE NOCASE, "
+    "a12 TEXT COLLATE NOCASE, a13 TEXT COLLATE NOCASE, a14 TEXT COLLATE NOCASE, a15 TEXT COLLATE NOCASE, "
+    "a16 TEXT COLLATE NOCASE, a17 TEXT COLLATE NOCASE, a18 TEXT COLLATE NOCASE, a19 TEXT COLLATE NOCASE, "
+    "a20 TEXT COLLATE NOCASE, a21 INTEGER PRIMARY KEY AUTOINCREMENT)",
+};
+
+QString tableSchema(int number)
+{
+    return QString::fromLatin1(kSchema[0]).replace(QLatin1String("table1"),
+                                                   QStringLiteral("table%1").arg(number));
+}
+
+QString runFixed(sqlite3* db, const QString& sql)
+{
+    Statement st(db, sql);
+    if (!st.ok() || st.step() != SQLITE_DONE)
+        return lastError(db);
+    return {};
+}
+
+}  // namespace
+
+QString lastError(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+QString fieldName(int number)
+{
+    return QStringLiteral("a%1").arg(number);
+}
+
+Database::Database(QString path) : path_(std::move(path)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::registerTextFunctions(sqlite3* connection)
+{
+    sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(connection, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(connection, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+}
+
+// Builds the new database beside its final name and moves it into place only when
+// complete, and only if no file has appeared there meanwhile.
+QString Database::createWithSchema() const
+{
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+    const QString building = path_ + QStringLiteral(".new");
+    QFile::remove(building);
+
+    sqlite3* db = nullptr;
+    QString error;
+    if (sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        error = lastError(db);
+    } else {
+        error = runFixed(db, QStringLiteral("BEGIN"));
+        for (int n = 1; n <= 3 && error.isEmpty(); ++n)
+            error = runFixed(db, tableSchema(n));
+        if (error.isEmpty())
+            error = runFixed(db, QStringLiteral("COMMIT"));
+    }
+    sqlite3_close_v2(db);
+    if (error.isEmpty() && !QFile::rename(building, path_))
+        error = QStringLiteral("cannot create %1").arg(path_);
+    QFile::remove(building);
+    return error;
+}
+
+QString Database::open()
+{
+    if (db_)
+        return {};
+    if (!QFileInfo::exists(path_)) {
+        if (QString error = createWithSchema(); !error.isEmpty() && !QFileInfo::exists(path_))
+            return error;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString error = lastError(db);
+        sqlite3_close_v2(db);
+        return error;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    registerTextFunctions(db);
+    // Reading the schema tells a database from any other file, without writing.
+    QString error;
+    {
+        Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!probe.ok() || probe.step() != SQLITE_ROW)
+            error = lastError(db);
+    }
+    if (!error.isEmpty()) {
+        sqlite3_close_v2(db);
+        return error;
+    }
+    db_ = db;
+    return {};
+}
+
+Statement::Statement(sqlite3* db, const QString& sql)
+{
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, long long value)
+{
+    sqlite3_bind_int64(stmt_, index, value);
+}
+
+int Statement::step()
+{
+    return sqlite3_step(stmt_);
+}
+
+long long Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+QString Statement::text(int column, bool* isNull) const
+{
+    const bool null = sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    if (isNull)
+        *isNull = null;
+    if (null)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+}
+
+}  // namespace ldg

@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ldg {
+
+// The connection to Ledgora's database file, shared by the three accounts' data
+// sources. It opens on first use. A missing file is created with the schema of
+// the three tables; an existing file is never recreated, overwritten or altered.
+// The connection's NOCASE collation and like() are Unicode-aware.
+class Database {
+public:
+    explicit Database(QString path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // Opens the connection if it is not open. Returns "" or the reason it failed;
+    // a failed open leaves the connection closed, so the next use tries again.
+    QString open();
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    sqlite3* handle() const { return db_; }
+
+    // Makes `connection` compare and match text the way Ledgora does.
+    static void registerTextFunctions(sqlite3* connection);
+
+private:
+    QString createWithSchema() const;
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement that is always finalized. Only program-built SQL text is
+// prepared; every value from the user is bound.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    void bind(int index, const QString& text);  // 1-based
+    void bind(int index, long long value);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    long long integer(int column) const;
+    // The column's text; NULL reads as "", with `isNull` telling them apart.
+    QString text(int column, bool* isNull = nullptr) const;
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// SQLite's message for the last failure on `db`.
+QString lastError(sqlite3* db);
+
+// Names of the three account tables' fields, a1..a21.
+QString fieldName(int number);
+
+}  // namespace ldg

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace ldg {
+
+// One key to write, for a save that changes several keys at once.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The settings file: INI text of [sections] and key=value lines, read and written
+// with the rules of the profile functions Ledgora's users' files were made with.
+//  - Section and key names match without regard to case.
+//  - A value is trimmed and loses one pair of enclosing quotes; a key present and
+//    empty reads as ""; a missing file, section or key reads as the default; at most
+//    254 characters come back.
+//  - A write replaces the key in place or adds it (and its section), keeping every
+//    other line. The whole file is replaced atomically; failure is reported.
+//  - Nothing is cached: every read goes to the file.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    QString read(const QString& section, const QString& key, const QString& defaultValue) const;
+    bool write(const QString& section, const QString& key, const QString& value) const;
+    // Writes every entry in one replacement of the file: all of them or none.
+    bool write(const std::vector<IniEntry>& entries) const;
+
+    static constexpr int kMaxValueLength = 254;
+
+private:
+    QString path_;
+};
+
+// The program's own settings file, LDG.ini in the user's configuration folder.
+QString ReadIni(const QString& section, const QString& key, const QString& defaultValue);
+bool WriteIni(const QString& section, const QString& key, const QString& value);
+bool WriteIni(const std::vector<IniEntry>& entries);
+
+}  // namespace ldg

@@ -1,0 +1,113 @@
+#include "platform/NumberText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ldg {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// "&H1F" / "&O17": reads the digits after the prefix as a 16-bit or 32-bit
+// two's-complement integer, as the old function did.
+LeadingNumber radixValue(const QString& digits, int base)
+{
+    quint64 v = 0;
+    int count = 0;
+    for (QChar c : digits) {
+        const int d = c.isDigit() ? c.digitValue()
+                      : (base == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
+                          ? c.toUpper().unicode() - 'A' + 10
+                          : -1;
+        if (d < 0 || d >= base)
+            break;
+        v = v * quint64(base) + quint64(d);
+        if (v > 0xFFFFFFFFull)
+            return {0, true};
+        ++count;
+    }
+    if (v <= 0xFFFF && (base == 16 ? count <= 4 : v <= 0xFFFF))
+        return {double(qint16(quint16(v))), false};
+    return {double(qint32(quint32(v))), false};
+}
+
+}  // namespace
+
+LeadingNumber valueOf(const QString& text)
+{
+    QString compact;  // the text without blanks, which the reader skips anywhere
+    for (QChar c : text)
+        if (!isBlank(c))
+            compact += c;
+
+    if (compact.startsWith(QLatin1Char('&')) && compact.size() > 1) {
+        const QChar kind = compact.at(1).toUpper();
+        if (kind == QLatin1Char('H'))
+            return radixValue(compact.mid(2), 16);
+        if (kind == QLatin1Char('O'))
+            return radixValue(compact.mid(2), 8);
+    }
+
+    QByteArray number;
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < compact.size() ? compact.at(k) : QChar(); };
+    if (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))
+        number += char(compact.at(i++).unicode());
+    bool digits = false, point = false;
+    for (;; ++i) {
+        const QChar c = at(i);
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            number += char(c.unicode());
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return {};
+    const QChar e = at(i).toUpper();
+    if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+        QByteArray exponent = "e";
+        qsizetype j = i + 1;
+        if (at(j) == QLatin1Char('+') || at(j) == QLatin1Char('-'))
+            exponent += char(compact.at(j++).unicode());
+        bool expDigits = false;
+        for (; at(j).unicode() >= '0' && at(j).unicode() <= '9'; ++j) {
+            exponent += char(at(j).unicode());
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    const double v = std::strtod(number.constData(), nullptr);
+    if (std::isinf(v))
+        return {0, true};
+    return {v, false};
+}
+
+std::optional<QString> numberText(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (value == 0)
+        return QStringLiteral("0");  // also for -0
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<int> toWholeNumber16(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(value);  // default rounding mode: halves to even
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return int(rounded);
+}
+
+}  // namespace ldg

@@ -1,0 +1,138 @@
+#include "platform/TextCollation.h"
+
+#include <QChar>
+
+#include <vector>
+
+namespace ldg {
+namespace {
+
+using Byte = unsigned char;
+
+char32_t asciiLower(Byte c)
+{
+    return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+// Reads one code point at `i` and advances it. A byte that starts no valid UTF-8
+// sequence stands for itself, so every input has a definite order.
+char32_t nextCodePoint(const char* s, std::size_t n, std::size_t& i)
+{
+    const Byte c0 = Byte(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c0 < 0x80) {
+        ++i;
+        return c0;
+    } else if ((c0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c0 & 0x1F;
+    } else if ((c0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c0 & 0x0F;
+    } else if ((c0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c0 & 0x07;
+    } else {
+        ++i;
+        return c0;
+    }
+    if (i + extra >= n) {  // the sequence is cut short
+        ++i;
+        return c0;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const Byte ck = Byte(s[i + k]);
+        if ((ck & 0xC0) != 0x80) {
+            ++i;
+            return c0;
+        }
+        cp = (cp << 6) | (ck & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+char32_t folded(char32_t cp)
+{
+    return cp < 0x80 ? asciiLower(Byte(cp)) : QChar::toCaseFolded(cp);
+}
+
+std::vector<char32_t> foldedCodePoints(const char* s, std::size_t n)
+{
+    std::vector<char32_t> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n;)
+        out.push_back(folded(nextCodePoint(s, n, i)));
+    return out;
+}
+
+}  // namespace
+
+int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
+{
+    std::size_t i = 0, j = 0;
+    // Fast path: byte by byte while both sides are ASCII.
+    while (i < na && j < nb) {
+        const Byte ca = Byte(a[i]), cb = Byte(b[j]);
+        if ((ca | cb) & 0x80)
+            break;
+        const char32_t la = asciiLower(ca), lb = asciiLower(cb);
+        if (la != lb)
+            return la < lb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    // Unicode path for the rest: compare code point by code point after folding.
+    while (i < na && j < nb) {
+        const char32_t fa = folded(nextCodePoint(a, na, i));
+        const char32_t fb = folded(nextCodePoint(b, nb, j));
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    if (i < na)
+        return 1;
+    if (j < nb)
+        return -1;
+    return 0;
+}
+
+bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size_t nt, char32_t escape)
+{
+    const std::vector<char32_t> p = foldedCodePoints(pattern, np);
+    const std::vector<char32_t> t = foldedCodePoints(text, nt);
+    const char32_t esc = escape ? folded(escape) : 0;
+
+    // Greedy matching with one backtrack point: the last '%' seen.
+    std::size_t pi = 0, ti = 0;
+    std::size_t starP = std::size_t(-1), starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size()) {
+            char32_t pc = p[pi];
+            bool literal = false;
+            if (esc && pc == esc && pi + 1 < p.size()) {
+                pc = p[pi + 1];
+                literal = true;
+            }
+            if (!literal && pc == U'%') {
+                starP = ++pi;
+                starT = ti;
+                continue;
+            }
+            if ((!literal && pc == U'_') || pc == t[ti]) {
+                pi += literal ? 2 : 1;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP == std::size_t(-1))
+            return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p[pi] == U'%')
+        ++pi;
+    return pi == p.size();
+}
+
+}  // namespace ldg

@@ -1,0 +1,89 @@
+#include "sorting/RecordSort.h"
+
+#include "app/Account.h"
+#include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/IniStore.h"
+#include "platform/MessageBoxes.h"
+
+namespace ldg {
+namespace {
+
+// Detaches, requeries and binds again; a database failure is reported and leaves
+// the grid detached. True when the grid shows the new result.
+bool loadSorted(Account& account, Form1& form, const ChosenSort& sort)
+{
+    const QString error = requery(account.grid, account.source, sort.query);
+    if (error.isEmpty())
+        return true;
+    WarningBox(&form, databaseFailureText(form.database().path(), error));
+    return false;
+}
+
+}  // namespace
+
+std::optional<ChosenSort> chosenSort(const Account& account)
+{
+    const auto type = sortTypeFromText(account.sortType->text());
+    if (!type)
+        return std::nullopt;
+    int columnNumber = 0;
+    if (*type != SortType::Unsorted) {
+        const int column = columnByCaption(*account.grid, account.sortColumn->text());
+        if (column < 0)
+            return std::nullopt;
+        columnNumber = column + 1;
+    }
+    return ChosenSort{*type, sortQuery(account.spec->table, *type, columnNumber)};
+}
+
+void ApplyRecordSort(Account& account, Form1& form)
+{
+    const auto sort = chosenSort(account);
+    if (!sort || !loadSorted(account, form, *sort))
+        return;
+    const int count = account.source->recordCount();
+    if (count == 0)
+        WarningBox(&form, QStringLiteral("No Records for Sorting Process ! "));
+    else
+        form.ShowStatusMessage(sortedStatusText(sort->type, count));
+}
+
+void ApplyStartupSort(Account& account, Form1& form)
+{
+    if (const auto sort = chosenSort(account))
+        loadSorted(account, form, *sort);
+}
+
+void LoadSortingPage(Account& account)
+{
+    for (const QString& text : kSortTypeTexts)
+        account.sortType->appendItem(text);
+    const QString savedType =
+        ReadIni(QStringLiteral("RowType%1").arg(account.number), QStringLiteral("Type"), kSortTypeTexts[0]);
+    for (int i = 0; i < 3; ++i)
+        if (savedType == kSortTypeTexts[i]) {
+            account.sortType->select(i);
+            break;
+        }
+
+    for (int column = 0; column < kUserFieldCount; ++column)
+        account.sortColumn->appendItem(account.grid->columnCaption(column));
+    const QString savedColumn =
+        ReadIni(QStringLiteral("RowTypeTable%1").arg(account.number), QStringLiteral("Table"), kNoRowProcess);
+    if (savedColumn == kNoRowProcess) {
+        account.sortColumn->clearItems();
+        account.sortColumn->appendItem(kNoRowProcess);
+        account.sortColumn->select(0);
+        return;
+    }
+    if (const int column = columnByCaption(*account.grid, savedColumn); column >= 0) {
+        account.sortColumn->select(column);
+        account.sortColumn->setTag(QStringLiteral("a%1").arg(column + 1));
+    }
+}
+
+}  // namespace ldg
