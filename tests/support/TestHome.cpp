@@ -1,0 +1,103 @@
+#include "support/TestHome.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace ldg::test {
+
+TestHome::TestHome()
+    : oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldData_(qgetenv("XDG_DATA_HOME")),
+      oldRuntime_(qgetenv("XDG_RUNTIME_DIR"))
+{
+    const QDir root(dir_.path());
+    for (const char* folder : {"config", "data", "runtime"})
+        root.mkpath(QLatin1String(folder));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toUtf8());
+}
+
+TestHome::~TestHome()
+{
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+    qputenv("XDG_DATA_HOME", oldData_);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+}
+
+QString TestHome::settingsFile() const
+{
+    return settingsFilePath();
+}
+
+QString TestHome::databaseFile() const
+{
+    return databaseFilePath();
+}
+
+void TestHome::writeSettings(const QString& text) const
+{
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QFile file(settingsFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the settings file");
+    file.write(text.toUtf8());
+}
+
+bool TestHome::settingsFileExists() const
+{
+    return QFile::exists(settingsFile());
+}
+
+void TestHome::addRecords(int table, const std::vector<std::vector<QString>>& records) const
+{
+    Database db(databaseFile());
+    if (!db.open().isEmpty())
+        throw std::runtime_error("cannot open the test database");
+    for (const auto& record : records) {
+        QStringList fields, marks;
+        for (std::size_t k = 0; k < record.size(); ++k) {
+            fields << fieldName(int(k) + 1);
+            marks << QStringLiteral("?");
+        }
+        Statement st(db.handle(), QStringLiteral("INSERT INTO table%1 (%2) VALUES (%3)")
+                                      .arg(table)
+                                      .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        for (std::size_t k = 0; k < record.size(); ++k)
+            st.bind(int(k) + 1, record[k]);
+        if (st.step() != SQLITE_DONE)
+            throw std::runtime_error("cannot add a test record");
+    }
+}
+
+QStringList TestHome::columnValues(int table, int field) const
+{
+    Database db(databaseFile());
+    if (!db.open().isEmpty())
+        throw std::runtime_error("cannot open the test database");
+    Statement st(db.handle(), QStringLiteral("SELECT a%1 FROM table%2 ORDER BY a21").arg(field).arg(table));
+    QStringList values;
+    while (st.step() == SQLITE_ROW)
+        values << st.text(0);
+    return values;
+}
+
+void TestHome::execute(const QString& sql) const
+{
+    Database db(databaseFile());
+    if (!db.open().isEmpty())
+        throw std::runtime_error("cannot open the test database");
+    Statement st(db.handle(), sql);
+    if (!st.ok() || st.step() == SQLITE_ERROR)
+        throw std::runtime_error("test SQL failed");
+}
+
+}  // namespace ldg::test
