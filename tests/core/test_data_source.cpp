@@ -1,0 +1,219 @@
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/RecordTableModel.h"
+#include "sorting/SortStatements.h"
+#include "support/TestHome.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace ldg;
+
+namespace {
+
+struct Fixture {
+    test::TestHome home;
+    std::shared_ptr<Database> db = std::make_shared<Database>(home.databaseFile());
+    DataSource source{db, "table1"};
+
+    QStringList firstFields()
+    {
+        QStringList values;
+        for (int i = 0; i < source.recordCount(); ++i)
+            values << source.row(i).values[0];
+        return values;
+    }
+};
+
+RecordFields fields(const QString& first, const QString& second = {})
+{
+    RecordFields f;
+    f[0] = first;
+    f[1] = second;
+    return f;
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(DataSource, CreatesAMissingDatabaseWithTheSchema)
+{
+    Fixture fx;
+    ASSERT_FALSE(QFile::exists(fx.home.databaseFile()));
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    EXPECT_TRUE(QFile::exists(fx.home.databaseFile()));
+    EXPECT_EQ(fx.source.recordCount(), 0);
+    EXPECT_TRUE(fx.source.bof());
+    EXPECT_TRUE(fx.source.eof());
+    EXPECT_EQ(fx.source.currentRecord(), -1);
+    for (const char* table : {"table2", "table3"}) {
+        DataSource other(fx.db, table);
+        other.setRecordSource(sortQuery(table, SortType::AToZ, 20));
+        EXPECT_EQ(other.refresh(), "") << table;
+    }
+}
+
+TEST(DataSource, RefreshHoldsTheOrderedKeysAndReadsRowsOnDemand)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"b", "two"}, {"C", "three"}, {"a", "one"}});
+    fx.home.execute("INSERT INTO table1 (a1, a21) VALUES ('hidden', 0)");  // a key of 0 never shows
+    fx.source.setRecordSource(sortQuery("table1", SortType::AToZ, 1));
+    ASSERT_EQ(fx.source.refresh(), "");
+    EXPECT_EQ(fx.firstFields(), QStringList({"a", "b", "C"}));
+    EXPECT_EQ(fx.source.currentRecord(), 0);
+    EXPECT_EQ(fx.source.field("a2"), "one");
+    EXPECT_EQ(fx.source.field("a3"), "");  // NULL reads as empty text
+    EXPECT_TRUE(fx.source.row(0).null[2]);
+    EXPECT_FALSE(fx.source.row(0).null[1]);
+
+    fx.source.setRecordSource(sortQuery("table1", SortType::ZToA, 1));
+    ASSERT_EQ(fx.source.refresh(), "");
+    EXPECT_EQ(fx.firstFields(), QStringList({"C", "b", "a"}));
+    EXPECT_EQ(fx.source.recordSourceText(),
+              "SELECT a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21 FROM table1 "
+              "WHERE a21 ORDER BY a1 DESC");
+}
+
+TEST(DataSource, MovesFollowRecordSetRules)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"1"}, {"2"}, {"3"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    EXPECT_TRUE(fx.source.movePrevious());
+    EXPECT_TRUE(fx.source.bof());
+    EXPECT_EQ(fx.source.currentRecord(), -1);
+    EXPECT_FALSE(fx.source.movePrevious());  // refused before the first record
+    EXPECT_TRUE(fx.source.moveLast());
+    EXPECT_EQ(fx.source.field("a1"), "3");
+    EXPECT_TRUE(fx.source.moveNext());
+    EXPECT_TRUE(fx.source.eof());
+    EXPECT_FALSE(fx.source.moveNext());
+    EXPECT_TRUE(fx.source.moveFirst());
+    EXPECT_EQ(fx.source.field("a1"), "1");
+}
+
+TEST(DataSource, AddUpdateDeleteWriteThroughAndKeepTheResultInStep)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"first"}, {"second"}, {"third"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+
+    const QString tricky = QString::fromUtf8("it's 100% \"quoted\"; DROP TABLE table1; -- Écrou");
+    ASSERT_EQ(fx.source.addNew(fields(tricky, "x")), "");
+    EXPECT_EQ(fx.source.currentRecord(), 3);  // the new record joins the end and is current
+    EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "second", "third", tricky}));
+    EXPECT_FALSE(fx.source.row(3).null[2]);  // an empty field is stored as empty text, not NULL
+    fx.source.setCurrentRecord(1);
+    ASSERT_EQ(fx.source.update(fields("SECOND")), "");
+    EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "SECOND", "third", tricky}));
+    EXPECT_EQ(fx.source.field("a1"), "SECOND");
+
+    ASSERT_EQ(fx.source.deleteCurrent(), "");  // the next record becomes current
+    EXPECT_EQ(fx.source.field("a1"), "third");
+    fx.source.setCurrentRecord(2);
+    ASSERT_EQ(fx.source.deleteCurrent(), "");  // the last: the previous becomes current
+    EXPECT_EQ(fx.source.field("a1"), "third");
+    EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "third"}));
+}
+
+TEST(DataSource, AnUpdateOrDeleteOfAVanishedRecordFailsAndChangesNothing)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"keep"}, {"gone"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    fx.home.execute("DELETE FROM table1 WHERE a1 = 'gone'");
+    fx.source.setCurrentRecord(1);
+    EXPECT_NE(fx.source.update(fields("changed")), "");
+    EXPECT_NE(fx.source.deleteCurrent(), "");
+    EXPECT_EQ(fx.home.columnValues(1), QStringList({"keep"}));
+    EXPECT_EQ(fx.source.recordCount(), 2);
+}
+
+TEST(DataSource, AFailedRefreshKeepsTheOldResult)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"one"}, {"two"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    fx.source.setRecordSource(RecordQuery{"table1", "a21", {}, "a99 ASC"});
+    EXPECT_NE(fx.source.refresh(), "");
+    EXPECT_EQ(fx.firstFields(), QStringList({"one", "two"}));
+}
+
+TEST(DataSource, DamagedOrForeignFilesAreReportedAndLeftUntouched)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;  // empty: a valid SQLite file without the account tables
+    } cases[] = {
+        {"not a database", QByteArray("this is a text file, not a database\n").repeated(200)},
+        {"damaged header", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a')},
+        {"foreign database", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        QDir().mkpath(QFileInfo(home.databaseFile()).absolutePath());
+        if (c.content.isEmpty()) {
+            sqlite3* raw = nullptr;
+            sqlite3_open(home.databaseFile().toUtf8().constData(), &raw);
+            sqlite3_exec(raw, "CREATE TABLE other (x)", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        } else {
+            QFile f(home.databaseFile());
+            f.open(QIODevice::WriteOnly);
+            f.write(c.content);
+        }
+        const QByteArray before = fileHash(home.databaseFile());
+        {
+            auto db = std::make_shared<Database>(home.databaseFile());
+            DataSource source(db, "table1");
+            source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+            EXPECT_NE(source.refresh(), "") << c.what;
+            EXPECT_FALSE(source.hasResult()) << c.what;
+            EXPECT_NE(source.addNew(fields("x")), "") << c.what;
+        }
+        EXPECT_EQ(fileHash(home.databaseFile()), before) << c.what;
+    }
+}
+
+TEST(RecordTableModel, ShowsTheBoundSourceAndKeepsCaptionsWhenDetached)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"one", "1"}, {"two", "2"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    RecordTableModel model;
+    model.setColumnCaption(0, "Stock Code");
+    model.setDataSource(&fx.source);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 20);  // a21 is never a column
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "2");
+
+    ASSERT_EQ(fx.source.addNew(fields("three")), "");
+    EXPECT_EQ(model.rowCount(), 3);
+    fx.source.setCurrentRecord(0);
+    ASSERT_EQ(fx.source.deleteCurrent(), "");
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "two");
+
+    model.setDataSource(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Stock Code");
+}

@@ -1,0 +1,163 @@
+// "Sort All Records" on the three accounts' sorting pages.
+#include "app/Form1.h"
+#include "app/StatusBar.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+namespace {
+
+const QString kFields = "SELECT a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21 FROM ";
+
+QStringList shownColumn(const DataGrid& grid, int column)
+{
+    QStringList values;
+    const DataSource* source = grid.dataSource();
+    for (int i = 0; source && i < source->recordCount(); ++i)
+        values << source->row(i).values[std::size_t(column)];
+    return values;
+}
+
+// Every account's sort column list holds its twenty captions: a caption is saved.
+QString settingsWithCaptionsListed()
+{
+    QString ini;
+    for (int n = 1; n <= 3; ++n)
+        ini += QStringLiteral("[RowTypeTable%1]\nTable=No Title1\n[Data%1]\nCaption3=Piece\nCaption5=Piece\n").arg(n);
+    return ini;
+}
+
+struct SortCase {
+    const char* what;
+    int typeIndex;
+    int columnIndex;  // in the sort column list: grid column
+    QString order;
+    QString status;
+    QStringList shown;  // column a3 as the grid shows it
+};
+
+}  // namespace
+
+TEST(SortAllRecords, OrdersEachAccountAndReportsTheCount)
+{
+    const SortCase cases[] = {
+        {"unsorted", 0, 2, "ORDER BY a21 ASC", " Records Sorted Normal !  Total Record = 4", {"b", "É", "a", "C"}},
+        {"A to Z", 1, 2, "ORDER BY a3 ASC", " Records Sorted A to Z !  Total Record = 4", {"a", "b", "C", "É"}},
+        {"Z to A", 2, 2, "ORDER BY a3 DESC", " Records Sorted Z to A !  Total Record = 4", {"É", "C", "b", "a"}},
+        {"duplicate caption: the lower column", 1, 4, "ORDER BY a3 ASC",
+         " Records Sorted A to Z !  Total Record = 4", {"a", "b", "C", "É"}},
+        {"column 20", 2, 19, "ORDER BY a20 DESC", " Records Sorted Z to A !  Total Record = 4",
+         {"b", "É", "a", "C"}},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        test::TestHome home;
+        home.writeSettings(settingsWithCaptionsListed());
+        home.addRecords(n, {{"1", "", "b", "", "x", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "4"},
+                            {"2", "", "É", "", "x", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "3"},
+                            {"3", "", "a", "", "x", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "2"},
+                            {"4", "", "C", "", "x", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "1"}});
+        home.execute(QStringLiteral("INSERT INTO table%1 (a3, a21) VALUES ('hidden', 0)").arg(n));
+        test::MessageRecorder messages;
+        Form1 form;
+        form.show();
+        Account& account = form.account(n);
+        form.SSTab1->setCurrentIndex(account.mainTab);
+        account.innerStrip->setCurrentIndex(SortingPage);
+        for (const SortCase& c : cases) {
+            account.sortType->setCurrentIndex(c.typeIndex);
+            account.sortColumn->setCurrentIndex(c.columnIndex);
+            QTest::mouseClick(account.sortAll, Qt::LeftButton);
+            const QString context = QStringLiteral("account %1, %2").arg(n).arg(c.what);
+            EXPECT_EQ(account.source->recordSourceText(),
+                      kFields + account.spec->table + " WHERE a21 " + c.order) << qPrintable(context);
+            EXPECT_EQ(account.grid->dataSource(), account.source) << qPrintable(context);
+            EXPECT_EQ(shownColumn(*account.grid, 2), c.shown) << qPrintable(context);
+            EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), c.status) << qPrintable(context);
+            EXPECT_TRUE(form.Timer1->isActive()) << qPrintable(context);
+        }
+        EXPECT_TRUE(messages.shown().empty());
+        // The other accounts' data sources are not touched.
+        for (Account& other : form.accounts()) {
+            if (other.number != n && other.number != 1) {
+                EXPECT_FALSE(other.source->recordSource().has_value());
+            }
+        }
+    }
+}
+
+TEST(SortAllRecords, AnEmptyTableWarnsAndLeavesTheStatusBarAlone)
+{
+    for (int n = 1; n <= 3; ++n) {
+        test::TestHome home;
+        home.addRecords(n, {});
+        home.execute(QStringLiteral("INSERT INTO table%1 (a1, a21) VALUES ('zero key', 0)").arg(n));
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(n);
+        form.ShowStatusMessage(" Earlier message");
+        QTest::mouseClick(account.sortAll, Qt::LeftButton);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.shown()[0].title, "Ledgora");
+        EXPECT_EQ(messages.shown()[0].text, "No Records for Sorting Process ! ");
+        EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Earlier message");
+        EXPECT_EQ(account.grid->dataSource(), account.source);
+        EXPECT_EQ(account.grid->row(), -1);
+    }
+}
+
+TEST(SortAllRecords, APageThatNamesNoSortChangesNothing)
+{
+    test::TestHome home;
+    home.writeSettings(settingsWithCaptionsListed());
+    home.addRecords(1, {{"x"}, {"y"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    const QString loaded = form.Adodc1->recordSourceText();
+
+    struct Case {
+        const char* what;
+        int typeIndex;
+        int columnIndex;
+    } cases[] = {
+        {"no sort type selected", -1, 0},
+        {"sorting type, no column selected", 1, -1},
+    };
+    for (const Case& c : cases) {
+        form.p1->setCurrentIndex(c.typeIndex);
+        form.p11->setCurrentIndex(c.columnIndex);
+        QTest::mouseClick(form.pb1a, Qt::LeftButton);
+        EXPECT_EQ(form.Adodc1->recordSourceText(), loaded) << c.what;
+        EXPECT_EQ(form.DataGrid1->dataSource(), form.Adodc1) << c.what;
+        EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Ledgora 2.0 - Powered By Microsoft") << c.what;
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(SortAllRecords, TheCurrentRowFollowsTheNewResult)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"first"}, {"second"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    EXPECT_EQ(form.DataGrid1->row(), 0);
+    form.Adodc1->moveLast();
+    EXPECT_EQ(form.DataGrid1->row(), 1);
+    EXPECT_EQ(form.DataGrid1->columnText(0), "second");
+    QTest::mouseClick(form.pb1a, Qt::LeftButton);
+    EXPECT_EQ(form.DataGrid1->row(), 0);
+    EXPECT_EQ(form.DataGrid1->columnText(0), "first");
+    EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Records Sorted Normal !  Total Record = 2");
+}

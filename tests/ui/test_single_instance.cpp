@@ -1,0 +1,50 @@
+// One running copy: a second start is refused while the first runs, and a lock
+// left behind by a copy that died does not block the next start.
+#include "app/Entry.h"
+#include "app/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/SingleInstance.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+TEST(SingleInstance, ASecondCopyIsRefusedWhileTheFirstRuns)
+{
+    test::TestHome home;
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(LEDGORA_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first copy holds the lock once its lock file names it.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(instanceLockPath()).size() > 0, 20000);
+
+    {
+        test::MessageRecorder messages;
+        SingleInstance second(instanceLockPath());
+        EXPECT_EQ(Main(second), nullptr);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.shown()[0].title, "Ledgora");
+        EXPECT_EQ(messages.shown()[0].text, "Ledgora is Already Open ! ");
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The first copy dies without cleaning up: its lock no longer counts.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(instanceLockPath()));
+    test::MessageRecorder messages;
+    SingleInstance next(instanceLockPath());
+    const auto form = Main(next);
+    EXPECT_NE(form, nullptr);
+    EXPECT_TRUE(messages.shown().empty());
+}
