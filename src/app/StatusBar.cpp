@@ -2,6 +2,8 @@
 
 #include "platform/Twips.h"
 
+#include <QSizePolicy>
+
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -22,10 +24,16 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(th
         auto* label = new QLabel(this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]));
+        // The message and currency panels share what the others leave, in the
+        // proportions of their design widths; the others fit their text.
+        const bool shares = i < ResolutionPanel - 1;
+        if (shares)
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        else
+            label->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]) / 2);
         if (i >= CapsLockPanel - 1)
             label->setAlignment(Qt::AlignCenter);
-        addPermanentWidget(label, i == 0 ? 1 : 0);
+        addPermanentWidget(label, shares ? kPanelWidthsTwips[i] : 0);
         panels_[std::size_t(i)] = label;
     }
     connect(clock_, &QTimer::timeout, this, &StatusBar::showClock);

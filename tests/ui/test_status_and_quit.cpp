@@ -1,11 +1,14 @@
 // Status messages and their expiry, the resolution panel, and the quit question.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
+#include "platform/DataGrid.h"
+#include "platform/Twips.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -109,4 +112,39 @@ TEST(Quit, AnUnloadByTheProgramAsksNothing)
     form.closeByProgram();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(Layout, TheGridsAndInnerStripsFollowTheWindowSize)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    auto twipsWide = [](const QWidget* w) { return pixelsToTwipsX(w->width()); };
+    auto twipsHigh = [](const QWidget* w) { return pixelsToTwipsY(w->height()); };
+    const double pixel = pixelsToTwipsX(1) + 1;  // rounding to whole pixels
+
+    struct Case {
+        double clientWidth, clientHeight;
+    } cases[] = {{13185, 9255}, {18000, 12000}};
+    for (const Case& c : cases) {
+        form.resize(twipsToPixelsX(c.clientWidth), twipsToPixelsY(c.clientHeight));
+        form.Form_Resize();
+        const double W = c.clientWidth + 97, H = c.clientHeight + 405;  // outer size
+        EXPECT_NEAR(twipsWide(form.SSTab1), W - 187, pixel);
+        EXPECT_NEAR(twipsHigh(form.SSTab1), H - 1470, pixel);
+        for (const DataGrid* grid : {form.DataGrid1, form.DataGrid2, form.DataGrid3}) {
+            EXPECT_NEAR(twipsWide(grid), W - 442, pixel);
+            EXPECT_NEAR(twipsHigh(grid), H - 3065, pixel);
+        }
+        for (const QWidget* strip : {form.SSTab2, form.SSTab3, form.SSTab4}) {
+            EXPECT_NEAR(twipsWide(strip), W - 442, pixel);
+            EXPECT_NEAR(twipsHigh(strip), 964, pixel);
+            // The strip hangs below its grid, inside the page.
+            EXPECT_GE(strip->y(), form.DataGrid1->geometry().bottom());
+            EXPECT_LE(strip->geometry().bottom(), form.SSTab1->currentWidget()->height());
+        }
+        EXPECT_NEAR(twipsWide(form.DataGrid4), W - 442, pixel);
+        EXPECT_NEAR(twipsHigh(form.DataGrid4), H - 5062, pixel);
+    }
 }
