@@ -35,6 +35,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setMinimumSectionSize(0);  // narrow saved widths are kept
     view_->viewport()->installEventFilter(this);
 
     widths_.fill(2000);
