@@ -16,7 +16,7 @@ char32_t asciiLower(Byte c)
 
 // Reads one code point at `i` and advances it. A byte that starts no valid UTF-8
 // sequence stands for itself, so every input has a definite order.
-char32_t nextCodePoint(const char* s, std::size_t n, std::size_t& i)
+inline char32_t nextCodePoint(const char* s, std::size_t n, std::size_t& i)
 {
     const Byte c0 = Byte(s[i]);
     int extra = 0;
@@ -53,17 +53,33 @@ char32_t nextCodePoint(const char* s, std::size_t n, std::size_t& i)
     return cp;
 }
 
-char32_t folded(char32_t cp)
+// Folded forms of every one- and two-byte UTF-8 character, looked up instead of
+// asking Qt in the sort's inner loop; Latin, Greek and Cyrillic letters live here.
+constexpr char32_t kTableSize = 0x800;
+
+const char32_t* foldTable()
 {
-    return cp < 0x80 ? asciiLower(Byte(cp)) : QChar::toCaseFolded(cp);
+    static const std::vector<char32_t> table = [] {
+        std::vector<char32_t> t(kTableSize);
+        for (char32_t cp = 0; cp < kTableSize; ++cp)
+            t[cp] = cp < 0x80 ? asciiLower(Byte(cp)) : QChar::toCaseFolded(cp);
+        return t;
+    }();
+    return table.data();
+}
+
+inline char32_t folded(const char32_t* table, char32_t cp)
+{
+    return cp < kTableSize ? table[cp] : QChar::toCaseFolded(cp);
 }
 
 std::vector<char32_t> foldedCodePoints(const char* s, std::size_t n)
 {
+    const char32_t* table = foldTable();
     std::vector<char32_t> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n;)
-        out.push_back(folded(nextCodePoint(s, n, i)));
+        out.push_back(folded(table, nextCodePoint(s, n, i)));
     return out;
 }
 
@@ -71,22 +87,20 @@ std::vector<char32_t> foldedCodePoints(const char* s, std::size_t n)
 
 int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
 {
+    const char32_t* table = foldTable();
     std::size_t i = 0, j = 0;
-    // Fast path: byte by byte while both sides are ASCII.
     while (i < na && j < nb) {
         const Byte ca = Byte(a[i]), cb = Byte(b[j]);
-        if ((ca | cb) & 0x80)
-            break;
-        const char32_t la = asciiLower(ca), lb = asciiLower(cb);
-        if (la != lb)
-            return la < lb ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    // Unicode path for the rest: compare code point by code point after folding.
-    while (i < na && j < nb) {
-        const char32_t fa = folded(nextCodePoint(a, na, i));
-        const char32_t fb = folded(nextCodePoint(b, nb, j));
+        char32_t fa, fb;
+        if (((ca | cb) & 0x80) == 0) {  // both ASCII: no decoding
+            fa = table[ca];
+            fb = table[cb];
+            ++i;
+            ++j;
+        } else {
+            fa = folded(table, nextCodePoint(a, na, i));
+            fb = folded(table, nextCodePoint(b, nb, j));
+        }
         if (fa != fb)
             return fa < fb ? -1 : 1;
     }
@@ -101,7 +115,7 @@ bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size
 {
     const std::vector<char32_t> p = foldedCodePoints(pattern, np);
     const std::vector<char32_t> t = foldedCodePoints(text, nt);
-    const char32_t esc = escape ? folded(escape) : 0;
+    const char32_t esc = escape ? folded(foldTable(), escape) : 0;
 
     // Greedy matching with one backtrack point: the last '%' seen.
     std::size_t pi = 0, ti = 0;
