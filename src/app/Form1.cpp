@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/StatusBar.h"
+#include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
@@ -166,8 +167,13 @@ void Form1::buildSortingPage(std::size_t index, QWidget* page)
 
 void Form1::wireHandlers()
 {
-    for (Account& account : accounts_)
+    for (Account& account : accounts_) {
         connect(account.sortAll, &QPushButton::clicked, this, [this, &account] { ApplyRecordSort(account, *this); });
+        // The name is read at each showing, so a renamed account shows its new name.
+        connect(account.grid, &DataGrid::rowActivated, this, [this, &account] {
+            ShowRecordDetails(this, *account.grid, SSTab1->tabText(account.mainTab));
+        });
+    }
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 }
 

@@ -1,1 +1,22 @@
 #pragma once
+#include <QString>
+
+class QWidget;
+
+namespace ldg {
+
+class DataGrid;
+
+// Shows the no-selected-record warning and returns false when `grid` has no
+// current row; true otherwise.
+bool requireSelectedRecord(QWidget* parent, const DataGrid& grid);
+
+// The current row of `grid` as twenty "caption: value " lines joined by a carriage
+// return.
+QString recordDetailText(const DataGrid& grid);
+
+// Shows the grid's current record as an information message titled `title`, or
+// the no-selected-record warning when the grid has no current row.
+void ShowRecordDetails(QWidget* parent, const DataGrid& grid, const QString& title);
+
+}  // namespace ldg

@@ -1,1 +1,377 @@
 #include "editor/RecordEditor.h"
+
+#include "app/Account.h"
+#include "app/Form1.h"
+#include "editor/RecordDetail.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxes.h"
+#include "platform/NumberText.h"
+#include "platform/Twips.h"
+#include "platform/WindowTransparency.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace ldg {
+namespace {
+
+constexpr double kClientWidth = 11655, kClientHeight = 6180;
+// Frames lie in three columns of seven, seven and six.
+constexpr int kFramesPerColumn = 7;
+constexpr double kFrameLefts[] = {120, 3960, 7800};
+constexpr double kFrameTops[] = {120, 968, 1823, 2678, 3533, 4388, 5243};
+constexpr double kFrameWidth = 3735, kFrameHeight = 743;
+
+const QColor kInk(0, 64, 64);
+const QColor kBoxBack(252, 254, 237);
+const QColor kHighlightedBoxBack(255, 255, 225);  // box 7 of the third account
+
+struct ButtonDesign {
+    QPushButton* RecordEditor::*member;
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+    double left, top, width;
+};
+constexpr double kButtonHeight = 315;
+const ButtonDesign kButtons[] = {
+    {&RecordEditor::com1, "com1", "Clear Active Box", " F11 ", 7920, 5303, 1695},
+    {&RecordEditor::com2, "com2", "Clear All Boxes", " F12 ", 9720, 5303, 1695},
+    {&RecordEditor::com3, "com3", "Delete", " Enter ", 7920, 5723, 1095},
+    {&RecordEditor::com4, "com4", "Save", " Enter ", 9120, 5723, 1095},
+    {&RecordEditor::com5, "com5", "Save New", " Enter ", 10320, 5723, 1095},
+};
+
+// com1's tag: the ActiveBox.
+constexpr const char* kTag = "tag";
+
+QFont tahoma(double points)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QString captionPrefix(RecordEditorMode mode)
+{
+    switch (mode) {
+    case RecordEditorMode::Add:
+        return QStringLiteral("Add New Record For ");
+    case RecordEditorMode::Update:
+        return QStringLiteral("Update Record For ");
+    case RecordEditorMode::Delete:
+        break;
+    }
+    return QStringLiteral("Delete Record For ");
+}
+
+// Update and Delete on the query page act for the account its account list names,
+// on the query grid; Add acts only on an account's own page. The page has no
+// account list, so it names no account.
+std::optional<RecordTarget> queryPageAccount(Form1& /*form*/, RecordEditorMode /*mode*/)
+{
+    return std::nullopt;
+}
+
+}  // namespace
+
+RecordEditor::RecordEditor(Form1& form, Account& account)
+    : QDialog(&form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      form_(form), account_(account)
+{
+    setObjectName(QStringLiteral("Form%1").arg(account.number + 3));
+    setWindowIcon(form.windowIcon());
+    setFixedSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    buildControls();
+    installEventFilter(this);
+    Form_Load();
+}
+
+void RecordEditor::buildControls()
+{
+    for (int i = 0; i < kUserFieldCount; ++i) {
+        const int k = i + 1;
+        auto* frame = frames[std::size_t(i)] = new QGroupBox(QStringLiteral("None %1").arg(k), this);
+        frame->setObjectName(QStringLiteral("Frame%1").arg(k));
+        frame->setFont(tahoma(9));
+        QPalette framePalette = frame->palette();
+        framePalette.setColor(QPalette::WindowText, kInk);
+        frame->setPalette(framePalette);
+        placeTwips(frame, kFrameLefts[i / kFramesPerColumn], kFrameTops[i % kFramesPerColumn], kFrameWidth,
+                   kFrameHeight);
+
+        auto* text = boxes[std::size_t(i)] = new QLineEdit(frame);
+        text->setObjectName(QStringLiteral("Text%1").arg(k));
+        text->setFont(tahoma(8.25));
+        QPalette boxPalette = text->palette();
+        boxPalette.setColor(QPalette::Text, kInk);
+        boxPalette.setColor(QPalette::Base, account_.number == 3 && k == 7 ? kHighlightedBoxBack : kBoxBack);
+        text->setPalette(boxPalette);
+        text->setMaxLength(kBoxLimit);
+        text->setFocusPolicy(Qt::ClickFocus);
+        placeTwips(text, 240, 280, 3255, 315);
+        // A long stored value may exceed the limit; typing can only shrink it back.
+        connect(text, &QLineEdit::textEdited, text, [text](const QString& now) {
+            text->setMaxLength(std::max<int>(kBoxLimit, int(now.size())));
+        });
+        text->installEventFilter(this);
+    }
+
+    for (const ButtonDesign& design : kButtons) {
+        auto* button = this->*design.member = new QPushButton(QLatin1String(design.caption), this);
+        button->setObjectName(QLatin1String(design.name));
+        button->setToolTip(QLatin1String(design.toolTip));
+        button->setFont(tahoma(8.25));
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
+                                             " border: 1px solid rgb(128, 128, 128); }"));
+        // Enter runs one action through the key handler, never a default button.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::ClickFocus);
+        placeTwips(button, design.left, design.top, design.width, kButtonHeight);
+        button->installEventFilter(this);
+    }
+    connect(com1, &QPushButton::clicked, this, &RecordEditor::com1_Click);
+    connect(com2, &QPushButton::clicked, this, &RecordEditor::com2_Click);
+    connect(com3, &QPushButton::clicked, this, &RecordEditor::com3_Click);
+    connect(com4, &QPushButton::clicked, this, &RecordEditor::com4_Click);
+    connect(com5, &QPushButton::clicked, this, &RecordEditor::com5_Click);
+}
+
+void RecordEditor::Form_Load()
+{
+    // A level that is no number reads as 0, which the transparency routine keeps opaque.
+    const LeadingNumber level = valueOf(form_.Combo18->tag());
+    if (!level.overflow && level.value != 255)
+        if (const auto whole = toWholeNumber16(level.value))
+            SetWindowTransparency(this, *whole);
+
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        frames[std::size_t(k - 1)]->setTitle(account_.grid->columnCaption(k - 1));
+}
+
+QString RecordEditor::activeBox() const
+{
+    return com1->property(kTag).toString();
+}
+
+void RecordEditor::setBoxText(int k, const QString& text)
+{
+    QLineEdit* target = box(k);
+    target->setMaxLength(std::max<int>(kBoxLimit, int(text.size())));
+    target->setText(text);
+}
+
+void RecordEditor::focusBox(int k)
+{
+    box(k)->setFocus(Qt::OtherFocusReason);
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (Form_KeyDown(key))
+            return true;
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            if (watched == box(k))
+                return Text_KeyDown(k, key);
+    } else if (event->type() == QEvent::FocusIn) {
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            if (watched == box(k))
+                Text_GotFocus(k);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RecordEditor::Form_KeyDown(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        using Action = void (RecordEditor::*)();
+        const std::pair<QPushButton*, Action> actions[] = {
+            {com5, &RecordEditor::com5_Click}, {com4, &RecordEditor::com4_Click}, {com3, &RecordEditor::com3_Click}};
+        for (const auto& [button, action] : actions)
+            if (button->isEnabled()) {
+                (this->*action)();
+                return true;
+            }
+        return false;
+    }
+    case Qt::Key_F11:
+        if (com1->isEnabled())
+            com1_Click();
+        return true;
+    case Qt::Key_F12:
+        if (com2->isEnabled())
+            com2_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RecordEditor::Text_GotFocus(int k)
+{
+    com1->setProperty(kTag, QString::number(k));
+}
+
+bool RecordEditor::Text_KeyDown(int k, const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+        return false;
+    const Qt::KeyboardModifiers shift = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Tab && shift == Qt::NoModifier)
+        focusBox(k % kUserFieldCount + 1);
+    else if (shift == Qt::ShiftModifier)
+        focusBox((k + kUserFieldCount - 2) % kUserFieldCount + 1);
+    // Tab never reaches the platform's own focus navigation.
+    return true;
+}
+
+void RecordEditor::com1_Click()
+{
+    const QString active = activeBox();
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        if (active == QString::number(k)) {
+            setBoxText(k, QString());
+            focusBox(k);
+            return;
+        }
+}
+
+void RecordEditor::com2_Click()
+{
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        setBoxText(k, QString());
+    focusBox(1);
+}
+
+bool RecordEditor::firstBoxFilled()
+{
+    if (!box(1)->text().isEmpty())
+        return true;
+    WarningBox(this, QStringLiteral("You must Fill First Text Box ! "));
+    focusBox(1);
+    return false;
+}
+
+RecordFields RecordEditor::boxTexts() const
+{
+    RecordFields fields;
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        fields[std::size_t(k - 1)] = box(k)->text();
+    return fields;
+}
+
+// A write's outcome: the status text when the database took it; otherwise a
+// warning and no status text, and the user keeps the boxes to try again.
+bool RecordEditor::reportWrite(const QString& error, const QString& refusedText, const QString& doneText)
+{
+    if (!error.isEmpty()) {
+        WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") +
+                             error + QLatin1Char(' '));
+        return false;
+    }
+    form_.ShowStatusMessage(doneText);
+    return true;
+}
+
+void RecordEditor::com3_Click()
+{
+    if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Delete This Record ? ")))
+        return;
+    if (reportWrite(account_.source->deleteCurrent(), QStringLiteral("The Record Could Not Be Deleted ! "),
+                    QStringLiteral(" Record Deleted !")))
+        accept();
+}
+
+void RecordEditor::com4_Click()
+{
+    if (!firstBoxFilled())
+        return;
+    if (reportWrite(account_.source->update(boxTexts()), QStringLiteral("The Record Could Not Be Updated ! "),
+                    QStringLiteral(" Record Updated !")))
+        accept();
+}
+
+void RecordEditor::com5_Click()
+{
+    if (!firstBoxFilled())
+        return;
+    if (reportWrite(account_.source->addNew(boxTexts()), QStringLiteral("The New Record Could Not Be Saved ! "),
+                    QStringLiteral(" New Record Saved !")))
+        com2_Click();  // empty boxes, focus in box 1, ready for the next record
+}
+
+std::optional<RecordTarget> activeAccountForRecord(Form1& form, RecordEditorMode mode)
+{
+    const int tab = form.SSTab1->currentIndex();
+    for (Account& account : form.accounts())
+        if (account.mainTab == tab)
+            return RecordTarget{&account, account.grid};
+    if (tab == Form1::AdvancedSearchingPage)
+        return queryPageAccount(form, mode);
+    return std::nullopt;
+}
+
+std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode mode)
+{
+    const auto target = activeAccountForRecord(form, mode);
+    if (!target)
+        return nullptr;
+    if (mode != RecordEditorMode::Add && !requireSelectedRecord(&form, *target->grid))
+        return nullptr;
+
+    Account& account = *target->account;
+    auto editor = std::make_unique<RecordEditor>(form, account);
+    editor->setWindowTitle(captionPrefix(mode) + form.SSTab1->tabText(account.mainTab));
+
+    if (mode != RecordEditorMode::Add) {
+        const RecordFields values = account.source->row(account.source->currentRecord()).values;
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            editor->setBoxText(k, values[std::size_t(k - 1)]);
+    }
+
+    switch (mode) {
+    case RecordEditorMode::Add:
+        editor->com3->setEnabled(false);
+        editor->com4->setEnabled(false);
+        break;
+    case RecordEditorMode::Update:
+        editor->com3->setEnabled(false);
+        editor->com5->setEnabled(false);
+        break;
+    case RecordEditorMode::Delete:
+        for (QPushButton* button : {editor->com1, editor->com2, editor->com4, editor->com5})
+            button->setEnabled(false);
+        for (QLineEdit* box : editor->boxes)
+            box->setEnabled(false);
+        break;
+    }
+    if (mode != RecordEditorMode::Delete)
+        editor->box(1)->setFocus(Qt::OtherFocusReason);
+    return editor;
+}
+
+void OpenRecordEditor(Form1& form, RecordEditorMode mode)
+{
+    if (const auto editor = PrepareRecordEditor(form, mode))
+        editor->exec();
+}
+
+}  // namespace ldg

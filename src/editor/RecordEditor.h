@@ -1,1 +1,95 @@
 #pragma once
+#include "platform/DataSource.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+
+namespace ldg {
+
+struct Account;
+class DataGrid;
+class Form1;
+
+enum class RecordEditorMode { Add, Update, Delete };
+
+// The record editor of one account (`Form4`..`Form6`): twenty boxes, one per
+// field a1..a20, and five buttons. It is built fresh for every opening and writes
+// only through its account's data source. The window sees every key before its
+// controls; no control is a tab stop, Tab and Shift+Tab cycle through the boxes.
+class RecordEditor : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the window and runs its load: transparency and frame captions.
+    RecordEditor(Form1& form, Account& account);
+
+    static constexpr int kBoxLimit = 120;  // characters the user can type into a box
+
+    std::array<QGroupBox*, kUserFieldCount> frames{};  // Frame1..Frame20
+    std::array<QLineEdit*, kUserFieldCount> boxes{};   // Text1..Text20
+    QPushButton* com1 = nullptr;  // "Clear Active Box"; its tag holds the ActiveBox
+    QPushButton* com2 = nullptr;  // "Clear All Boxes"
+    QPushButton* com3 = nullptr;  // "Delete"
+    QPushButton* com4 = nullptr;  // "Save"
+    QPushButton* com5 = nullptr;  // "Save New"
+
+    QLineEdit* box(int k) const { return boxes.at(std::size_t(k - 1)); }  // k = 1..20
+    // The number ("1".."20") of the box that last had the focus; "" before any did.
+    QString activeBox() const;
+    Account& account() const { return account_; }
+
+    // Gives box k (1..20) a text the program chose; it is shown whole, however long.
+    void setBoxText(int k, const QString& text);
+
+    void com1_Click();
+    void com2_Click();
+    void com3_Click();
+    void com4_Click();
+    void com5_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    // Window keys; true when the key was consumed.
+    bool Form_KeyDown(const QKeyEvent& key);
+    void Text_GotFocus(int k);
+    // The focus ring; true when the key was a Tab.
+    bool Text_KeyDown(int k, const QKeyEvent& key);
+    // False, after the warning and with the focus in box 1, when box 1 is empty.
+    bool firstBoxFilled();
+    RecordFields boxTexts() const;
+    // True when `error` is empty; reports the write either way.
+    bool reportWrite(const QString& error, const QString& refusedText, const QString& doneText);
+    void focusBox(int k);
+
+    Form1& form_;
+    Account& account_;
+};
+
+// The account and grid a record command acts on: the shown account's own grid on
+// its tab; nothing where the shown page names no account for the mode.
+struct RecordTarget {
+    Account* account;
+    DataGrid* grid;
+};
+std::optional<RecordTarget> activeAccountForRecord(Form1& form, RecordEditorMode mode);
+
+// Everything of an opening up to showing the window: the account, the selection
+// check (with its warning), the caption, the record's fields and the controls the
+// mode does not use disabled. Nothing when there is nothing to open.
+std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode mode);
+
+// Opens the active account's editor in `mode` and returns once it has closed.
+void OpenRecordEditor(Form1& form, RecordEditorMode mode);
+
+}  // namespace ldg

@@ -233,10 +233,13 @@ QString DataSource::deleteCurrent()
         return lastError(db);
     const long long key = keys_[std::size_t(current)];
     st.bind(1, key);
-    if (QString error = changedExactlyOne(db, st.step()); !error.isEmpty())
+    const QString error = changedExactlyOne(db, st.step());
+    rowCache_.erase(key);  // show what the database holds, deleted or not
+    if (!error.isEmpty()) {
+        emit rowChanged(current);
         return error;
+    }
 
-    rowCache_.erase(key);
     keys_.erase(keys_.begin() + current);
     emit rowRemoved(current);
     moveTo(current < recordCount() ? current : recordCount() - 1);

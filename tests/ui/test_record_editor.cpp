@@ -1,0 +1,643 @@
+// The record editor: opening in each mode, saving, deleting, its keys and its
+// refusals, driven through its real controls.
+#include "app/Form1.h"
+#include "app/StatusBar.h"
+#include "editor/RecordEditor.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+namespace {
+
+using Record = std::vector<QString>;
+
+// Twenty distinct values: "<stem>1" .. "<stem>20".
+Record recordOf(const QString& stem)
+{
+    Record r;
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        r.push_back(stem + QString::number(k));
+    return r;
+}
+
+QStringList recordList(const Record& r)
+{
+    return QStringList(r.begin(), r.end());
+}
+
+// Every stored record of `table` as its twenty fields, in key order; NULL as "<null>".
+std::vector<QStringList> storedRecords(const test::TestHome& home, int table)
+{
+    Database db(home.databaseFile());
+    EXPECT_TRUE(db.open().isEmpty());
+    Statement st(db.handle(), QStringLiteral("SELECT * FROM table%1 ORDER BY a21").arg(table));
+    std::vector<QStringList> records;
+    while (st.step() == SQLITE_ROW) {
+        QStringList fields;
+        for (int k = 0; k < kUserFieldCount; ++k) {
+            bool isNull = false;
+            const QString text = st.text(k, &isNull);
+            fields << (isNull ? QStringLiteral("<null>") : text);
+        }
+        records.push_back(fields);
+    }
+    return records;
+}
+
+QStringList boxTexts(const RecordEditor& editor)
+{
+    QStringList texts;
+    for (const QLineEdit* box : editor.boxes)
+        texts << box->text();
+    return texts;
+}
+
+// The account's grid shows its records, the first one current.
+void showAccount(Form1& form, Account& account)
+{
+    form.SSTab1->setCurrentIndex(account.mainTab);
+    if (account.number != 1)
+        QTest::mouseClick(account.sortAll, Qt::LeftButton);
+}
+
+// The editor as OpenRecordEditor prepares it, shown and active so that focus
+// moves and keys behave as under the modal loop.
+std::unique_ptr<RecordEditor> openEditor(Form1& form, RecordEditorMode mode)
+{
+    auto editor = PrepareRecordEditor(form, mode);
+    if (editor) {
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+    }
+    return editor;
+}
+
+// A key typed where the user types: into the focused control, else the window.
+void press(RecordEditor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && editor.isAncestorOf(target) ? target : &editor, key, modifiers);
+}
+
+int focusedBox(const RecordEditor& editor)
+{
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        if (editor.box(k)->hasFocus())
+            return k;
+    return 0;
+}
+
+// Types `text` into box k after clicking it, replacing what it held.
+void typeInto(RecordEditor& editor, int k, const QString& text)
+{
+    QTest::mouseClick(editor.box(k), Qt::LeftButton);
+    editor.box(k)->selectAll();
+    QTest::keyClick(editor.box(k), Qt::Key_Delete);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(editor.box(k), char(ch.unicode()));
+        else  // a key with no code of its own, as a keyboard layout gives it
+            QTest::sendKeyEvent(QTest::Click, editor.box(k), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+QString statusText(const Form1& form)
+{
+    return form.sb1->panelText(StatusBar::MessagePanel);
+}
+
+}  // namespace
+
+TEST(RecordEditorOpening, EachModeCaptionsFillsAndDisablesTheEditor)
+{
+    struct ModeCase {
+        RecordEditorMode mode;
+        QString prefix;
+        bool boxesFilled;
+        bool clearing, remove, save, saveNew;  // com1+com2 and the boxes, com3, com4, com5
+    };
+    const ModeCase cases[] = {
+        {RecordEditorMode::Add, "Add New Record For ", false, true, false, false, true},
+        {RecordEditorMode::Update, "Update Record For ", true, true, false, true, false},
+        {RecordEditorMode::Delete, "Delete Record For ", true, false, true, false, false},
+    };
+    const QString longValue(150, QLatin1Char('w'));
+    for (int n = 1; n <= 3; ++n) {
+        test::TestHome home;
+        home.writeSettings(QStringLiteral("[Account%1]\nCaption=Named Book\n[Data%1]\nCaption20=Last Column\n").arg(n));
+        Record second = recordOf("s");
+        second[4] = longValue;
+        home.addRecords(n, {recordOf("f"), second, recordOf("t")});
+        home.execute(QStringLiteral("UPDATE table%1 SET a9 = NULL WHERE a1 = 's1'").arg(n));
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(n);
+        showAccount(form, account);
+        account.source->setCurrentRecord(1);
+        for (const ModeCase& c : cases) {
+            const auto editor = openEditor(form, c.mode);
+            const QString context = QStringLiteral("account %1, %2").arg(n).arg(c.prefix);
+            ASSERT_TRUE(editor) << qPrintable(context);
+            EXPECT_EQ(editor->objectName(), QStringLiteral("Form%1").arg(n + 3)) << qPrintable(context);
+            EXPECT_EQ(editor->windowTitle(), c.prefix + "Named Book") << qPrintable(context);
+            for (int k = 1; k <= kUserFieldCount; ++k)
+                EXPECT_EQ(editor->frames[std::size_t(k - 1)]->title(), account.grid->columnCaption(k - 1))
+                    << qPrintable(context);
+            EXPECT_EQ(editor->frames[19]->title(), "Last Column") << qPrintable(context);
+
+            Record expected = c.boxesFilled ? second : Record(kUserFieldCount);
+            if (c.boxesFilled)
+                expected[8] = "";  // NULL shows as an empty box
+            EXPECT_EQ(boxTexts(*editor), recordList(expected)) << qPrintable(context);
+
+            EXPECT_EQ(editor->com1->isEnabled(), c.clearing) << qPrintable(context);
+            EXPECT_EQ(editor->com2->isEnabled(), c.clearing) << qPrintable(context);
+            EXPECT_EQ(editor->com3->isEnabled(), c.remove) << qPrintable(context);
+            EXPECT_EQ(editor->com4->isEnabled(), c.save) << qPrintable(context);
+            EXPECT_EQ(editor->com5->isEnabled(), c.saveNew) << qPrintable(context);
+            for (const QLineEdit* box : editor->boxes)
+                EXPECT_EQ(box->isEnabled(), c.clearing) << qPrintable(context);
+            EXPECT_EQ(focusedBox(*editor), c.clearing ? 1 : 0) << qPrintable(context);
+            editor->close();
+        }
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(account.source->currentRecord(), 1);
+    }
+}
+
+TEST(RecordEditorOpening, ButtonsLookAndBoxColours)
+{
+    struct ButtonCase {
+        QPushButton* RecordEditor::*button;
+        const char* caption;
+        const char* toolTip;
+    };
+    const ButtonCase buttons[] = {{&RecordEditor::com1, "Clear Active Box", " F11 "},
+                                  {&RecordEditor::com2, "Clear All Boxes", " F12 "},
+                                  {&RecordEditor::com3, "Delete", " Enter "},
+                                  {&RecordEditor::com4, "Save", " Enter "},
+                                  {&RecordEditor::com5, "Save New", " Enter "}};
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    for (Account& account : form.accounts()) {
+        form.SSTab1->setCurrentIndex(account.mainTab);
+        const auto editor = openEditor(form, RecordEditorMode::Add);
+        ASSERT_TRUE(editor);
+        for (const ButtonCase& b : buttons) {
+            QPushButton* button = (*editor).*b.button;
+            EXPECT_EQ(button->text(), b.caption);
+            EXPECT_EQ(button->toolTip(), b.toolTip);
+            EXPECT_FALSE(button->autoDefault());
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->focusPolicy() & Qt::TabFocus);
+        }
+        for (int k = 1; k <= kUserFieldCount; ++k) {
+            const QColor expected = account.number == 3 && k == 7 ? QColor(255, 255, 225) : QColor(252, 254, 237);
+            EXPECT_EQ(editor->box(k)->palette().color(QPalette::Base), expected) << k;
+            EXPECT_EQ(editor->box(k)->maxLength(), 120);
+            EXPECT_FALSE(editor->box(k)->focusPolicy() & Qt::TabFocus);
+        }
+    }
+}
+
+TEST(RecordEditorOpening, TransparencyFollowsTheLevelInTheListsTag)
+{
+    const struct {
+        QString tag;
+        double opacity;
+    } cases[] = {{"255", 1.0}, {"200", 200 / 255.0}, {"160", 160 / 255.0}, {"300", 1.0},
+                 {"-5", 1.0},  {"abc", 1.0},         {"", 1.0},           {"1e99", 1.0}};
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    for (const auto& c : cases) {
+        form.Combo18->setTag(c.tag);
+        const auto editor = PrepareRecordEditor(form, RecordEditorMode::Add);
+        ASSERT_TRUE(editor);
+        EXPECT_NEAR(editor->windowOpacity(), c.opacity, 0.01) << qPrintable(c.tag);
+    }
+}
+
+TEST(RecordEditorOpening, NoAccountOrNoSelectedRecordOpensNothing)
+{
+    test::TestHome home;
+    home.addRecords(1, {});
+    test::MessageRecorder messages;
+    Form1 form;
+    const QString warning = "No Selected a Record in This Account ! \rPlease Select a Record ! ";
+
+    // An account whose grid has no current row: Update and Delete warn, Add opens.
+    for (RecordEditorMode mode : {RecordEditorMode::Update, RecordEditorMode::Delete}) {
+        messages.clear();
+        EXPECT_FALSE(PrepareRecordEditor(form, mode));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(messages.shown()[0].title, "Ledgora");
+        EXPECT_EQ(messages.shown()[0].text, warning);
+    }
+    EXPECT_TRUE(PrepareRecordEditor(form, RecordEditorMode::Add));
+
+    // The query page names no account, and the visual settings page none at all.
+    messages.clear();
+    for (int tab : {int(Form1::AdvancedSearchingPage), int(Form1::VisualSettingsPage)}) {
+        form.SSTab1->setCurrentIndex(tab);
+        for (RecordEditorMode mode : {RecordEditorMode::Add, RecordEditorMode::Update, RecordEditorMode::Delete})
+            EXPECT_FALSE(PrepareRecordEditor(form, mode)) << tab;
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(RecordEditorSaving, SaveNewStoresEveryFieldExactlyAndStaysOpenForTheNext)
+{
+    Record typed = {"O'Brien \"quoted\"", "100% cotton", "Çağrı Öztürk", "日本語", "a_b%c",
+                    "x'; DROP TABLE table1; --", " ", "", "", "", "", "", "", "", "", "", "", "", "",
+                    "last"};
+    const QString full(120, QLatin1Char('z'));
+    typed[8] = full;
+    test::TestHome home;
+    home.addRecords(1, {recordOf("old")});
+    test::MessageRecorder messages;
+    Form1 form;
+    Account& account = form.account(1);
+    const auto editor = openEditor(form, RecordEditorMode::Add);
+    ASSERT_TRUE(editor);
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        typeInto(*editor, k, typed[std::size_t(k - 1)]);
+    QTest::keyClicks(editor->box(9), "beyond");  // the box takes no more than 120 characters
+    EXPECT_EQ(editor->box(9)->text(), full);
+
+    QTest::mouseClick(editor->com5, Qt::LeftButton);
+
+    const auto stored = storedRecords(home, 1);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], recordList(recordOf("old")));
+    EXPECT_EQ(stored[1], recordList(typed));  // empty boxes stored as empty text, not NULL
+    EXPECT_EQ(statusText(form), " New Record Saved !");
+    EXPECT_TRUE(messages.shown().empty());
+    // Open, emptied, focus in box 1; the grid shows the new record as current.
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(boxTexts(*editor), QStringList(kUserFieldCount, QString()));
+    EXPECT_EQ(focusedBox(*editor), 1);
+    EXPECT_EQ(editor->activeBox(), "1");
+    EXPECT_EQ(account.grid->row(), 1);
+    EXPECT_EQ(account.grid->columnText(1), "100% cotton");
+
+    // The same texts again give a second, equal record.
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        editor->setBoxText(k, typed[std::size_t(k - 1)]);
+    QTest::mouseClick(editor->com5, Qt::LeftButton);
+    const auto again = storedRecords(home, 1);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[2], recordList(typed));
+}
+
+TEST(RecordEditorSaving, SaveUpdatesOnlyTheShownRecordAndCloses)
+{
+    const QString longValue(150, QLatin1Char('L'));
+    Record middle = recordOf("m");
+    middle[2] = longValue;
+    test::TestHome home;
+    home.addRecords(2, {recordOf("a"), middle, recordOf("c")});
+    home.execute("UPDATE table2 SET a6 = NULL WHERE a1 = 'm1'");
+    test::MessageRecorder messages;
+    Form1 form;
+    Account& account = form.account(2);
+    showAccount(form, account);
+    account.source->setCurrentRecord(1);
+    const auto editor = openEditor(form, RecordEditorMode::Update);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->box(3)->text(), longValue);  // shown whole, beyond the typing limit
+
+    typeInto(*editor, 2, "changed 'two'");
+    QTest::mouseClick(editor->com4, Qt::LeftButton);
+
+    Record expected = middle;
+    expected[1] = "changed 'two'";
+    expected[5] = "";  // an empty box writes empty text where NULL was
+    const auto stored = storedRecords(home, 2);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0], recordList(recordOf("a")));
+    EXPECT_EQ(stored[1], recordList(expected));
+    EXPECT_EQ(stored[2], recordList(recordOf("c")));
+    EXPECT_EQ(statusText(form), " Record Updated !");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(account.grid->row(), 1);
+    EXPECT_EQ(account.grid->columnText(1), "changed 'two'");
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(RecordEditorSaving, DeleteAsksAndRemovesOnlyTheShownRecordOnYes)
+{
+    test::TestHome home;
+    home.addRecords(3, {recordOf("a"), recordOf("b"), recordOf("c")});
+    test::MessageRecorder messages;
+    Form1 form;
+    Account& account = form.account(3);
+    showAccount(form, account);
+    account.source->setCurrentRecord(1);
+    const QString before = statusText(form);
+    const auto editor = openEditor(form, RecordEditorMode::Delete);
+    ASSERT_TRUE(editor);
+
+    messages.answerNext(false);
+    QTest::mouseClick(editor->com3, Qt::LeftButton);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].kind, MessageKind::Question);
+    EXPECT_EQ(messages.shown()[0].title, "Ledgora");
+    EXPECT_EQ(messages.shown()[0].text, "Are You Sure You Want to Delete This Record ? ");
+    EXPECT_EQ(storedRecords(home, 3).size(), 3u);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(statusText(form), before);
+
+    messages.answerNext(true);
+    QTest::mouseClick(editor->com3, Qt::LeftButton);
+    EXPECT_EQ(messages.shown().size(), 2u);
+    const auto stored = storedRecords(home, 3);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], recordList(recordOf("a")));
+    EXPECT_EQ(stored[1], recordList(recordOf("c")));
+    EXPECT_EQ(statusText(form), " Record Deleted !");
+    EXPECT_FALSE(editor->isVisible());
+    // The next record becomes current.
+    EXPECT_EQ(account.grid->row(), 1);
+    EXPECT_EQ(account.grid->columnText(0), "c1");
+}
+
+TEST(RecordEditorSaving, AnEmptyFirstBoxIsRefusedAndNothingIsWritten)
+{
+    for (RecordEditorMode mode : {RecordEditorMode::Add, RecordEditorMode::Update}) {
+        test::TestHome home;
+        home.addRecords(1, {recordOf("a")});
+        test::MessageRecorder messages;
+        Form1 form;
+        const QString before = statusText(form);
+        const auto editor = openEditor(form, mode);
+        ASSERT_TRUE(editor);
+        typeInto(*editor, 1, "");
+        typeInto(*editor, 5, "kept");
+        press(*editor, Qt::Key_Return);
+
+        ASSERT_EQ(messages.warnings(), QStringList{"You must Fill First Text Box ! "});
+        EXPECT_EQ(storedRecords(home, 1), std::vector<QStringList>{recordList(recordOf("a"))});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->box(5)->text(), "kept");
+        EXPECT_EQ(focusedBox(*editor), 1);
+        EXPECT_EQ(statusText(form), before);
+
+        // A single blank counts as filled.
+        typeInto(*editor, 1, " ");
+        press(*editor, Qt::Key_Return);
+        EXPECT_EQ(messages.warnings().size(), 1);
+        EXPECT_EQ(home.columnValues(1).last(), " ");
+    }
+}
+
+TEST(RecordEditorKeys, EnterRunsTheOneEnabledActionOnce)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a"), recordOf("b")});
+    test::MessageRecorder messages;
+    Form1 form;
+
+    // Add: each Enter (with or without modifiers) saves one new record; the editor stays.
+    auto editor = openEditor(form, RecordEditorMode::Add);
+    typeInto(*editor, 1, "first");
+    press(*editor, Qt::Key_Return);
+    EXPECT_EQ(home.columnValues(1), QStringList({"a1", "b1", "first"}));
+    typeInto(*editor, 1, "second");
+    press(*editor, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(home.columnValues(1), QStringList({"a1", "b1", "first", "second"}));
+    EXPECT_TRUE(editor->isVisible());
+    editor->close();
+
+    // Update: Enter saves and closes.
+    form.account(1).source->setCurrentRecord(0);
+    editor = openEditor(form, RecordEditorMode::Update);
+    typeInto(*editor, 1, "renamed");
+    press(*editor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(home.columnValues(1), QStringList({"renamed", "b1", "first", "second"}));
+    EXPECT_FALSE(editor->isVisible());
+
+    // Delete: Enter asks, then deletes; no box takes the key.
+    form.account(1).source->setCurrentRecord(1);
+    editor = openEditor(form, RecordEditorMode::Delete);
+    messages.clear();
+    press(*editor, Qt::Key_Return);
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(home.columnValues(1), QStringList({"renamed", "first", "second"}));
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST(RecordEditorKeys, EscClosesWithoutWritingInEveryMode)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a")});
+    test::MessageRecorder messages;
+    Form1 form;
+    for (RecordEditorMode mode : {RecordEditorMode::Add, RecordEditorMode::Update, RecordEditorMode::Delete}) {
+        const auto editor = openEditor(form, mode);
+        if (mode != RecordEditorMode::Delete)
+            typeInto(*editor, 1, "unsaved");
+        press(*editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(storedRecords(home, 1), std::vector<QStringList>{recordList(recordOf("a"))});
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(RecordEditorKeys, ClearingKeysAndButtons)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a")});
+    test::MessageRecorder messages;
+    Form1 form;
+    auto editor = openEditor(form, RecordEditorMode::Update);
+
+    // F11 empties the box that has the focus, and only that one.
+    QTest::mouseClick(editor->box(7), Qt::LeftButton);
+    press(*editor, Qt::Key_F11, Qt::ShiftModifier);
+    QStringList expected = recordList(recordOf("a"));
+    expected[6] = "";
+    EXPECT_EQ(boxTexts(*editor), expected);
+    EXPECT_EQ(focusedBox(*editor), 7);
+
+    // "Clear Active Box" by mouse clears the last box that had the focus.
+    typeInto(*editor, 12, "typed");
+    QTest::mouseClick(editor->com1, Qt::LeftButton);
+    expected[11] = "";
+    EXPECT_EQ(boxTexts(*editor), expected);
+    EXPECT_EQ(focusedBox(*editor), 12);
+
+    // F12 empties all twenty and puts the focus in box 1; F11 then empties box 1 only.
+    press(*editor, Qt::Key_F12);
+    EXPECT_EQ(boxTexts(*editor), QStringList(kUserFieldCount, QString()));
+    EXPECT_EQ(focusedBox(*editor), 1);
+    EXPECT_EQ(editor->activeBox(), "1");
+    EXPECT_EQ(editor->box(1)->maxLength(), 120);
+    EXPECT_EQ(home.columnValues(1), QStringList{"a1"});  // clearing writes nothing
+
+    // Before any box had the focus, Clear Active Box does nothing.
+    editor = PrepareRecordEditor(form, RecordEditorMode::Update);
+    EXPECT_EQ(editor->activeBox(), "");
+    editor->com1_Click();
+    EXPECT_EQ(boxTexts(*editor), recordList(recordOf("a")));
+
+    // In Delete mode F11 and F12 do nothing.
+    editor = openEditor(form, RecordEditorMode::Delete);
+    press(*editor, Qt::Key_F11);
+    press(*editor, Qt::Key_F12);
+    EXPECT_EQ(boxTexts(*editor), recordList(recordOf("a")));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(RecordEditorKeys, TabAndShiftTabCycleThroughTheBoxes)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    const auto editor = openEditor(form, RecordEditorMode::Add);
+    ASSERT_EQ(focusedBox(*editor), 1);
+
+    QList<int> visited;
+    for (int i = 0; i < kUserFieldCount; ++i) {
+        press(*editor, Qt::Key_Tab);
+        visited << focusedBox(*editor);
+    }
+    QList<int> expected;
+    for (int k = 2; k <= kUserFieldCount; ++k)
+        expected << k;
+    expected << 1;
+    EXPECT_EQ(visited, expected);
+
+    press(*editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedBox(*editor), 20);
+    EXPECT_EQ(editor->activeBox(), "20");
+    press(*editor, Qt::Key_Tab);
+    EXPECT_EQ(focusedBox(*editor), 1);
+    press(*editor, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedBox(*editor), 20);
+    press(*editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedBox(*editor), 19);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab move nothing, and Tab types nothing.
+    press(*editor, Qt::Key_Tab, Qt::ControlModifier);
+    press(*editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focusedBox(*editor), 19);
+    EXPECT_EQ(boxTexts(*editor), QStringList(kUserFieldCount, QString()));
+}
+
+TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
+{
+    enum class Refusal { RecordGone, TriggerAborts };
+    struct Case {
+        const char* what;
+        RecordEditorMode mode;
+        Refusal refusal;
+        QString firstPart;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"update of a removed record", RecordEditorMode::Update, Refusal::RecordGone,
+         "The Record Could Not Be Updated ! ", "the record is no longer in the database"},
+        {"delete of a removed record", RecordEditorMode::Delete, Refusal::RecordGone,
+         "The Record Could Not Be Deleted ! ", "the record is no longer in the database"},
+        {"update refused by the database", RecordEditorMode::Update, Refusal::TriggerAborts,
+         "The Record Could Not Be Updated ! ", "refused"},
+        {"delete refused by the database", RecordEditorMode::Delete, Refusal::TriggerAborts,
+         "The Record Could Not Be Deleted ! ", "refused"},
+        {"insert refused by the database", RecordEditorMode::Add, Refusal::TriggerAborts,
+         "The New Record Could Not Be Saved ! ", "refused"},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {recordOf("a"), recordOf("b"), recordOf("c")});
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(1);
+        account.source->setCurrentRecord(1);
+        const auto editor = openEditor(form, c.mode);
+        ASSERT_TRUE(editor) << c.what;
+        if (c.mode != RecordEditorMode::Delete) {
+            typeInto(*editor, 1, "users text");
+            typeInto(*editor, 2, "more");
+        }
+        const QStringList boxesBefore = boxTexts(*editor);
+        if (c.refusal == Refusal::RecordGone) {
+            home.execute("DELETE FROM table1 WHERE a1 = 'b1'");
+        } else {
+            for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+                home.execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON table1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(QLatin1String(event)));
+        }
+        const auto storedBefore = storedRecords(home, 1);
+        const QString statusBefore = statusText(form);
+
+        press(*editor, Qt::Key_Return);
+
+        ASSERT_EQ(messages.warnings().size(), 1) << c.what;
+        const QString warning = messages.warnings()[0];
+        EXPECT_TRUE(warning.startsWith(c.firstPart + "\r")) << qPrintable(warning);
+        EXPECT_TRUE(warning.contains(c.reason)) << qPrintable(warning);
+        EXPECT_EQ(statusText(form), statusBefore) << c.what;
+        EXPECT_EQ(storedRecords(home, 1), storedBefore) << c.what;
+        EXPECT_TRUE(editor->isVisible()) << c.what;
+        EXPECT_EQ(boxTexts(*editor), boxesBefore) << c.what;
+        // The grid shows what the database holds.
+        EXPECT_EQ(account.source->recordCount(), 3) << c.what;
+        const QString shownFirstField = c.refusal == Refusal::RecordGone ? "" : "b1";
+        if (c.mode != RecordEditorMode::Add) {
+            EXPECT_EQ(account.grid->columnText(0), shownFirstField) << c.what;
+        }
+    }
+}
+
+TEST(RecordEditorModal, OpenRecordEditorRunsModallyUntilTheEditorCloses)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a")});
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+
+    // Inside the modal loop: type into the focused box, save it with Enter, then leave with Esc.
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<RecordEditor*>(QApplication::activeModalWidget());
+        if (!editor) {
+            seen << "no modal editor";
+            return;
+        }
+        seen << editor->windowTitle();
+        QTest::keyClicks(editor->box(1), "typed in the modal editor");
+        press(*editor, Qt::Key_Return);
+        seen << statusText(form);
+        press(*editor, Qt::Key_Escape);
+    });
+    OpenRecordEditor(form, RecordEditorMode::Add);
+
+    EXPECT_EQ(seen, QStringList({"Add New Record For Stock Account", " New Record Saved !"}));
+    EXPECT_EQ(home.columnValues(1), QStringList({"a1", "typed in the modal editor"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
