@@ -68,13 +68,17 @@ QString DataSource::refresh()
     for (int i = 0; i < recordSource_->values.size(); ++i)
         st.bind(i + 1, recordSource_->values[i]);
 
-    std::vector<long long> keys;
+    KeyList keys;
     int rc;
-    while ((rc = st.step()) == SQLITE_ROW)
-        keys.push_back(st.integer(0));
+    try {
+        while ((rc = st.step()) == SQLITE_ROW)
+            keys.push_back(st.integer(0));
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("out of memory");
+    }
     if (rc != SQLITE_DONE)
         return lastError(db);
-    keys.shrink_to_fit();
+    keys.shrinkToFit();
 
     keys_ = std::move(keys);
     hasResult_ = true;
@@ -240,7 +244,7 @@ QString DataSource::deleteCurrent()
         return error;
     }
 
-    keys_.erase(keys_.begin() + current);
+    keys_.erase(std::size_t(current));
     emit rowRemoved(current);
     moveTo(current < recordCount() ? current : recordCount() - 1);
     return {};

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/KeyList.h"
 #include "platform/RecordQuery.h"
 
 #include <QObject>
@@ -95,7 +96,7 @@ private:
     QString table_;
     std::optional<RecordQuery> recordSource_;
     bool hasResult_ = false;
-    std::vector<long long> keys_;
+    KeyList keys_;
     int position_ = -1;
     mutable std::unordered_map<long long, RecordRow> rowCache_;
 };

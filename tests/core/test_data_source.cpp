@@ -217,3 +217,25 @@ TEST(RecordTableModel, ShowsTheBoundSourceAndKeepsCaptionsWhenDetached)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Stock Code");
 }
+
+TEST(KeyList, GrowsErasesAndShrinksKeepingOrder)
+{
+    KeyList keys;
+    constexpr long long kCount = 300000;  // several regrowths, past the allocator's mapping threshold
+    for (long long k = 1; k <= kCount; ++k)
+        keys.push_back(k * 10);
+    keys.shrinkToFit();
+    ASSERT_EQ(keys.size(), std::size_t(kCount));
+    keys.erase(0);
+    keys.erase(keys.size() - 1);
+    keys.erase(1000);
+    EXPECT_EQ(keys.size(), std::size_t(kCount - 3));
+    EXPECT_EQ(keys[0], 20);
+    EXPECT_EQ(keys[999], 10010);
+    EXPECT_EQ(keys[1000], 10030);  // 10020 was erased
+    EXPECT_EQ(keys[keys.size() - 1], (kCount - 1) * 10);
+    KeyList moved = std::move(keys);
+    EXPECT_EQ(moved.size(), std::size_t(kCount - 3));
+    EXPECT_TRUE(keys.empty());
+    EXPECT_THROW(moved.at(moved.size()), std::out_of_range);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace ldg {
+
+// The ordered record keys of a result. A growing list is extended with realloc,
+// which moves large blocks by remapping instead of copying: a result of a million
+// keys is written into its 8 MB about once, not once per doubling.
+class KeyList {
+public:
+    KeyList() = default;
+    ~KeyList() { std::free(data_); }
+    KeyList(const KeyList&) = delete;
+    KeyList& operator=(const KeyList&) = delete;
+    KeyList(KeyList&& other) noexcept { swap(other); }
+    KeyList& operator=(KeyList&& other) noexcept
+    {
+        KeyList(std::move(other)).swap(*this);
+        return *this;
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    long long operator[](std::size_t index) const { return data_[index]; }
+    long long at(std::size_t index) const
+    {
+        if (index >= size_)
+            throw std::out_of_range("record key index");
+        return data_[index];
+    }
+
+    void push_back(long long key)
+    {
+        if (size_ == capacity_)
+            resize(capacity_ ? capacity_ * 2 : 1024);
+        data_[size_++] = key;
+    }
+
+    void erase(std::size_t index)
+    {
+        std::memmove(data_ + index, data_ + index + 1, (size_ - index - 1) * sizeof(long long));
+        --size_;
+    }
+
+    void shrinkToFit()
+    {
+        if (size_ > 0 && size_ < capacity_)
+            resize(size_);
+    }
+
+private:
+    void resize(std::size_t capacity)
+    {
+        void* grown = std::realloc(data_, capacity * sizeof(long long));
+        if (!grown)
+            throw std::bad_alloc();
+        data_ = static_cast<long long*>(grown);
+        capacity_ = capacity;
+    }
+
+    void swap(KeyList& other) noexcept
+    {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    long long* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace ldg
