@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::size_t kRowCacheLimit = 1024;
 
+// "a1,...,a20"
+const QString& userFieldsList()
+{
+    static const QString list = allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1);
+    return list;
+}
+
 const RecordRow& missingRow()
 {
     static const RecordRow row = [] {
@@ -142,9 +149,9 @@ const RecordRow& DataSource::row(int index) const
     if (auto it = rowCache_.find(key); it != rowCache_.end())
         return it->second;
 
-    Statement st(database_->handle(), QStringLiteral("SELECT ") +
-                                          allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1) +
-                                          QStringLiteral(" FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"));
+    Statement st(database_->handle(),
+                 QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
+                     QStringLiteral(" WHERE a21 = ?"));
     if (!st.ok())
         return missingRow();
     st.bind(1, key);
@@ -173,26 +180,34 @@ QString DataSource::field(const QString& name) const
     return row(current).values[std::size_t(k - 1)];
 }
 
-QString DataSource::addNew(const RecordFields& values)
+QString DataSource::runWrite(const QString& sql, const RecordFields* values, long long key)
 {
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
     sqlite3* db = database_->handle();
-    QStringList placeholders;
-    for (int k = 0; k < kUserFieldCount; ++k)
-        placeholders << QStringLiteral("?");
-    Statement st(db, QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
-                         allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1) +
-                         QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'));
+    Statement st(db, sql);
     if (!st.ok())
         return lastError(db);
-    for (int k = 0; k < kUserFieldCount; ++k)
-        st.bind(k + 1, values[std::size_t(k)]);
-    if (QString error = changedExactlyOne(db, st.step()); !error.isEmpty())
-        return error;
+    int index = 0;
+    if (values)
+        for (const QString& value : *values)
+            st.bind(++index, value);
+    if (key)
+        st.bind(++index, key);
+    return changedExactlyOne(db, st.step());
+}
 
+QString DataSource::addNew(const RecordFields& values)
+{
+    static const QString placeholders = QStringLiteral("?,").repeated(kUserFieldCount - 1) + QLatin1Char('?');
+    const QString error = runWrite(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
+                                       userFieldsList() + QStringLiteral(") VALUES (") + placeholders +
+                                       QLatin1Char(')'),
+                                   &values, 0);
+    if (!error.isEmpty())
+        return error;
     if (hasResult_) {
-        keys_.push_back(sqlite3_last_insert_rowid(db));
+        keys_.push_back(sqlite3_last_insert_rowid(database_->handle()));
         emit rowInserted(recordCount() - 1);
         moveTo(recordCount() - 1);
     }
@@ -201,24 +216,19 @@ QString DataSource::addNew(const RecordFields& values)
 
 QString DataSource::update(const RecordFields& values)
 {
+    static const QString assignments = [] {
+        QStringList list;
+        for (int k = 1; k <= kUserFieldCount; ++k)
+            list << fieldName(k) + QStringLiteral(" = ?");
+        return list.join(QLatin1Char(','));
+    }();
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
-    if (QString error = openDatabase(); !error.isEmpty())
-        return error;
-    sqlite3* db = database_->handle();
-    QStringList assignments;
-    for (int k = 1; k <= kUserFieldCount; ++k)
-        assignments << fieldName(k) + QStringLiteral(" = ?");
-    Statement st(db, QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
-                         assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE a21 = ?"));
-    if (!st.ok())
-        return lastError(db);
-    for (int k = 0; k < kUserFieldCount; ++k)
-        st.bind(k + 1, values[std::size_t(k)]);
     const long long key = keys_[std::size_t(current)];
-    st.bind(kUserFieldCount + 1, key);
-    const QString error = changedExactlyOne(db, st.step());
+    const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + assignments +
+                                       QStringLiteral(" WHERE a21 = ?"),
+                                   &values, key);
     rowCache_.erase(key);  // show what the database holds, changed or not
     emit rowChanged(current);
     return error;
@@ -229,15 +239,9 @@ QString DataSource::deleteCurrent()
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
-    if (QString error = openDatabase(); !error.isEmpty())
-        return error;
-    sqlite3* db = database_->handle();
-    Statement st(db, QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"));
-    if (!st.ok())
-        return lastError(db);
     const long long key = keys_[std::size_t(current)];
-    st.bind(1, key);
-    const QString error = changedExactlyOne(db, st.step());
+    const QString error =
+        runWrite(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"), nullptr, key);
     rowCache_.erase(key);  // show what the database holds, deleted or not
     if (!error.isEmpty()) {
         emit rowChanged(current);

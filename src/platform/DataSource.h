@@ -90,6 +90,9 @@ signals:
 
 private:
     QString openDatabase();
+    // Runs one insert, update or delete with `values` and then `key` (when not 0)
+    // bound in order; it must change exactly one record.
+    QString runWrite(const QString& sql, const RecordFields* values, long long key);
     void moveTo(int position);
 
     std::shared_ptr<Database> database_;
