@@ -12,9 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -80,8 +78,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     wireHandlers();
     resize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
     setMinimumSize(size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centerOnScreen(this);
 }
 
 Form1::~Form1() = default;
@@ -192,7 +189,6 @@ void Form1::Timer1_Timer()
 
 void Form1::Form_Resize()
 {
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
     if (isMinimized())
         return;
     // The layout rules work on the outer size, frame and caption bar included.
@@ -208,7 +204,7 @@ void Form1::Form_Resize()
     placeTwips(DataGrid4, 120, 3455 - kTabsHeight, atLeastZero(W - 442), atLeastZero(H - 5062));
 
     sb1->setPanelText(StatusBar::ResolutionPanel,
-                      resolutionPanelText(isMaximized(), screen.width(), screen.height()));
+                      resolutionPanelText(isMaximized(), screenPixels().width(), screenPixels().height()));
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

@@ -10,11 +10,10 @@
 #include "platform/DataSource.h"
 #include "platform/Database.h"
 #include "platform/IniStore.h"
+#include "platform/Twips.h"
 #include "sorting/RecordSort.h"
 
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QTabWidget>
 
 #include <cmath>
@@ -118,8 +117,7 @@ void Form1::loadSortingPages()
 void Form1::showStartupStatus()
 {
     sb1->setPanelText(StatusBar::MessagePanel, kStatusBanner);
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
-    sb1->setPanelText(StatusBar::ResolutionPanel, resolutionText(screen.width(), screen.height()));
+    sb1->setPanelText(StatusBar::ResolutionPanel, resolutionText(screenPixels().width(), screenPixels().height()));
 }
 
 }  // namespace ldg

@@ -12,11 +12,9 @@
 #include "platform/WindowTransparency.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace ldg {
@@ -90,8 +88,7 @@ RecordEditor::RecordEditor(Form1& form, Account& account)
     setObjectName(QStringLiteral("Form%1").arg(account.number + 3));
     setWindowIcon(form.windowIcon());
     setFixedSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centerOnScreen(this);
     buildControls();
     installEventFilter(this);
     Form_Load();

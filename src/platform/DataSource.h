@@ -57,7 +57,6 @@ public:
     bool bof() const { return keys_.empty() || position_ < 0; }
     bool eof() const { return keys_.empty() || position_ >= recordCount(); }
     int currentRecord() const { return (bof() || eof()) ? -1 : position_; }
-    long long keyAt(int index) const { return keys_.at(std::size_t(index)); }
 
     // Moves return false, and move nothing, where a record set refuses the move.
     bool moveFirst();

@@ -45,6 +45,18 @@ double pixelsToTwipsY(int pixels)
     return pixels * kTwipsPerInch / dpiY();
 }
 
+QSize screenPixels()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(0, 0);
+}
+
+void centerOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
 void placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
     widget->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 namespace ldg {
@@ -13,5 +14,10 @@ double pixelsToTwipsY(int pixels);
 
 // Places `widget` inside its parent at a design position given in twips.
 void placeTwips(QWidget* widget, double left, double top, double width, double height);
+
+// The screen's size in pixels (0 x 0 without a screen).
+QSize screenPixels();
+// Moves a top-level window to the middle of the screen.
+void centerOnScreen(QWidget* window);
 
 }  // namespace ldg
