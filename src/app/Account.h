@@ -1,5 +1,7 @@
 #pragma once
+#include "account_settings/SettingsPages.h"
 #include "platform/RecordQuery.h"
+#include "search/SearchPage.h"
 
 #include <QString>
 
@@ -45,6 +47,12 @@ struct Account {
     ComboList* sortType = nullptr;    // "Record Sorting Settings": sort type list
     ComboList* sortColumn = nullptr;  // ... sort column list, field name in its tag
     QPushButton* sortAll = nullptr;   // ... "Sort All Records"
+
+    // The other pages of the inner strip, each built by its own subsystem.
+    SearchControls search;
+    AccountSettingsControls settings;
+    InputOutputControls inputOutput;
+    CurrencyControls currency;
 };
 
 // Pages of an account's inner tab strip.

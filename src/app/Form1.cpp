@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/StatusBar.h"
+#include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
@@ -106,6 +107,7 @@ void Form1::buildControls()
     auto* advanced = new QWidget;
     DataGrid4 = new DataGrid(advanced);
     DataGrid4->setObjectName(QStringLiteral("DataGrid4"));
+    BuildQueryPage(*this, advanced);
     SSTab1->addTab(advanced, QStringLiteral("Advanced Searching"));
 
     auto* visual = new QWidget;
@@ -119,6 +121,10 @@ void Form1::buildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(2000);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(16);
 }
 
 QWidget* Form1::buildAccountPage(std::size_t index)
@@ -138,6 +144,8 @@ QWidget* Form1::buildAccountPage(std::size_t index)
     account.innerStrip->setFocusPolicy(Qt::ClickFocus);
     for (const char* caption : kInnerPageCaptions)
         account.innerStrip->addTab(new QWidget, QLatin1String(caption));
+    BuildSearchPage(*this, account, account.innerStrip->widget(SearchPage));
+    BuildSettingsPages(*this, account);
     buildSortingPage(index, account.innerStrip->widget(SortingPage));
     return page;
 }
@@ -168,10 +176,21 @@ void Form1::wireHandlers()
         connect(account.sortAll, &QPushButton::clicked, this, [this, &account] { ApplyRecordSort(account, *this); });
         // The name is read at each showing, so a renamed account shows its new name.
         connect(account.grid, &DataGrid::rowActivated, this, [this, &account] {
-            ShowRecordDetails(this, *account.grid, SSTab1->tabText(account.mainTab));
+            ShowRecordDetails(this, *account.grid, accountName(account));
         });
     }
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(*this); });
+}
+
+QString Form1::accountName(const Account& account) const
+{
+    return SSTab1->tabText(account.mainTab).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+void Form1::setAccountName(const Account& account, const QString& name)
+{
+    SSTab1->setTabText(account.mainTab, QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void Form1::ShowStatusMessage(const QString& text)

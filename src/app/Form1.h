@@ -1,4 +1,5 @@
 #pragma once
+#include "advanced_search/QueryPage.h"
 #include "app/Account.h"
 
 #include <QMainWindow>
@@ -41,11 +42,18 @@ public:
     QPushButton *pb1a = nullptr, *pb2a = nullptr, *pb3a = nullptr;
     ComboList* Combo18 = nullptr;
     StatusBar* sb1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;  // status message expiry
+    QTimer* Timer2 = nullptr;  // currency display
+    QueryControls queryPage;   // "Advanced Searching"
 
     std::array<Account, 3>& accounts() { return accounts_; }
     Account& account(int number) { return accounts_.at(std::size_t(number - 1)); }
     const Database& database() const { return *database_; }
+
+    // The account's name as its main tab shows it (the tab text is stored with
+    // "&" doubled, so that it shows literally).
+    QString accountName(const Account& account) const;
+    void setAccountName(const Account& account, const QString& name);
 
     // Writes `text` unchanged into status panel 1 and restarts the 2000 ms count
     // after which the banner comes back.
@@ -74,6 +82,7 @@ private:
     void loadMainTableNames();
     void loadColumns();
     void loadTransparencyLevel();
+    void loadSearchAndSettingsLists();
     void loadSortingPages();
     void showStartupStatus();
 

@@ -12,6 +12,9 @@
 #include "platform/IniStore.h"
 #include "platform/Twips.h"
 #include "sorting/RecordSort.h"
+#include "account_settings/SettingsPages.h"
+#include "advanced_search/QueryPage.h"
+#include "search/SearchPage.h"
 
 #include <QLocale>
 #include <QTabWidget>
@@ -46,12 +49,12 @@ void Form1::Form_Load()
     loadColumns();            // 4
     // 5  grid look: fonts and colours of the four grids
     loadTransparencyLevel();  // 6
-    // 7  search and account-settings lists
+    loadSearchAndSettingsLists();  // 7
     loadSortingPages();       // 8
-    // 9  query page lists
+    LoadQueryPageLists(*this);  // 9
     // 10 visual settings lists
-    // 11 currency pages
-    // 12 input - output pages
+    LoadCurrencyPages(*this);     // 11
+    LoadInputOutputPages(*this);  // 12
     // 13 transparency list, and the saved level applied
     showStartupStatus();      // 14
     ApplyStartupSort(account(1), *this);  // 15
@@ -74,8 +77,8 @@ void Form1::connectDataSources()
 void Form1::loadAccountNames()
 {
     for (const Account& account : accounts_)
-        SSTab1->setTabText(account.mainTab, ReadIni(accountSection(QStringLiteral("Account"), account.number),
-                                                    QStringLiteral("Caption"), account.spec->defaultName));
+        setAccountName(account, ReadIni(accountSection(QStringLiteral("Account"), account.number),
+                                        QStringLiteral("Caption"), account.spec->defaultName));
 }
 
 // Phase 3: main table names on the grids' caption bars.
@@ -104,6 +107,15 @@ void Form1::loadColumns()
 void Form1::loadTransparencyLevel()
 {
     Combo18->setTag(ReadIni(QStringLiteral("Transparency"), QStringLiteral("Value"), QStringLiteral("255")));
+}
+
+// Phase 7: the search column lists, then the account settings lists.
+void Form1::loadSearchAndSettingsLists()
+{
+    for (Account& account : accounts_)
+        LoadSearchColumnList(account);
+    for (Account& account : accounts_)
+        LoadAccountSettingsLists(account);
 }
 
 // Phase 8: each account's sort lists, set from its saved sort.

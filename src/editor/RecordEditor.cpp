@@ -336,7 +336,7 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
 
     Account& account = *target->account;
     auto editor = std::make_unique<RecordEditor>(form, account);
-    editor->setWindowTitle(captionPrefix(mode) + form.SSTab1->tabText(account.mainTab));
+    editor->setWindowTitle(captionPrefix(mode) + form.accountName(account));
 
     if (mode != RecordEditorMode::Add) {
         const RecordFields values = account.source->row(account.source->currentRecord()).values;

@@ -54,7 +54,7 @@ TEST(RecordDetail, ShowsTwentyCaptionValueLinesTitledWithTheAccountName)
         form.show();
         Account& account = form.account(n);
         showAccount(form, account);
-        form.SSTab1->setTabText(account.mainTab, "Renamed Book");  // read at the moment of showing
+        form.setAccountName(account, "Renamed Book");  // read at the moment of showing
         messages.clear();
 
         doubleClickRow(*account.grid, 2);

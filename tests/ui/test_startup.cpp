@@ -52,7 +52,7 @@ TEST(Startup, WithoutASettingsFileEveryDefaultShowsAndNoFileIsWritten)
     const QStringList tabs = {"Stock Account", "Seller Account", "Customer Account", "Advanced Searching",
                               "Visual Settings"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(form.SSTab1->tabText(i), tabs[i]);
+        EXPECT_EQ(i < 3 ? form.accountName(form.account(i + 1)) : form.SSTab1->tabText(i), tabs[i]);
     EXPECT_EQ(form.SSTab1->currentIndex(), 0);
 
     struct Expected {
@@ -111,9 +111,9 @@ TEST(Startup, SavedNamesCaptionsAndWidthsAreApplied)
     test::MessageRecorder messages;
     Form1 form;
 
-    EXPECT_EQ(form.SSTab1->tabText(0), "Goods");
-    EXPECT_EQ(form.SSTab1->tabText(1), "");  // present and empty: an empty caption
-    EXPECT_EQ(form.SSTab1->tabText(2), "Customer Account");
+    EXPECT_EQ(form.accountName(form.account(1)), "Goods");
+    EXPECT_EQ(form.accountName(form.account(2)), "");  // present and empty: an empty caption
+    EXPECT_EQ(form.accountName(form.account(3)), "Customer Account");
     EXPECT_EQ(form.DataGrid3->caption(), "Cendro Ltd");
     EXPECT_EQ(form.DataGrid1->columnCaption(0), "Code");
     EXPECT_EQ(form.DataGrid1->columnCaption(2), "");

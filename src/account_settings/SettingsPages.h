@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+namespace ldg {
+
+class ComboList;
+class Form1;
+struct Account;
+
+// The controls of one account's "Account Settings" page (inner page 1).
+struct AccountSettingsControls {
+};
+
+// The controls of one account's "Input - Output Settings" page (inner page 2).
+struct InputOutputControls {
+    ComboList* list = nullptr;     // Ino1..Ino3: list index = the stock column (0 = none)
+    QPushButton* save = nullptr;   // Inob1..Inob3
+};
+
+// One currency slot's four boxes.
+struct CurrencySlotBoxes {
+    ComboList* table = nullptr;      // Table box: 0 "No Currency", k = column k
+    QLineEdit* title = nullptr;      // Title box
+    QLineEdit* rate = nullptr;       // Currency Value box
+    ComboList* operation = nullptr;  // Mathematical Process box: " * " or " / "
+};
+
+// The controls of one account's "Currency Settings" page (inner page 4).
+struct CurrencyControls {
+    std::array<CurrencySlotBoxes, 2> slot;  // slot[0]: slot 1 (c..), slot[1]: slot 2 (u..)
+};
+
+// Builds and wires the account's settings pages (inner pages 1, 2 and 4).
+void BuildSettingsPages(Form1& form, Account& account);
+// Load phase 7: the setting-kind and column-number lists of "Account Settings".
+void LoadAccountSettingsLists(Account& account);
+// Load phase 11: every account's currency slots from the settings file.
+void LoadCurrencyPages(Form1& form);
+// Load phase 12: every account's Input - Output list from the settings file.
+void LoadInputOutputPages(Form1& form);
+// Throws away unsaved currency edits of the account the edit marker names.
+void RevertCurrencySettings(Form1& form);
+
+}  // namespace ldg

@@ -1,0 +1,7 @@
+#include "currency/CurrencyDisplay.h"
+
+namespace ldg {
+
+void Timer2_Timer(Form1&) {}
+
+}  // namespace ldg
