@@ -16,7 +16,7 @@ ActiveTarget ActiveAccount(Form1& form)
     }
     if (tab != Form1::AdvancedSearchingPage || !form.queryPage.Combo7)
         return {};
-    const QString chosen = form.queryPage.Combo7->currentText();
+    const QString chosen = form.queryPage.Combo7->text();
     for (Account& account : form.accounts())
         if (form.accountName(account) == chosen)
             return {&account, form.DataGrid4};

@@ -29,9 +29,16 @@ void ComboList::select(int index)
         emit clicked();
 }
 
+void ComboList::setPrompt(const QString& prompt)
+{
+    const QSignalBlocker quiet(this);
+    setPlaceholderText(prompt);
+    setCurrentIndex(-1);
+}
+
 QString ComboList::text() const
 {
-    return currentIndex() < 0 ? QString() : currentText();
+    return currentIndex() < 0 ? placeholderText() : currentText();
 }
 
 }  // namespace ldg

@@ -7,7 +7,8 @@ namespace ldg {
 //  - items keep the order they were added in; adding selects nothing;
 //  - `clicked` is raised whenever an item is selected, by the user or by code
 //    (`select`), also when it was selected already;
-//  - a text tag that the pages use to keep a value beside the choice.
+//  - a text tag that the pages use to keep a value beside the choice;
+//  - nothing can be typed into it: only a choice from the list counts.
 class ComboList : public QComboBox {
     Q_OBJECT
 public:
@@ -17,7 +18,10 @@ public:
     void clearItems();
     // Selects item `index` (-1 for none) and raises `clicked` for a real item.
     void select(int index);
-    // The selected item's text, or "" when none is selected.
+    // Shows `prompt` as the list's text with no item selected (a list whose edit
+    // part shows an instruction, or a text the program writes there); raises nothing.
+    void setPrompt(const QString& prompt);
+    // The selected item's text; with none selected, the prompt ("" without one).
     QString text() const;
 
     const QString& tag() const { return tag_; }
