@@ -8,4 +8,10 @@ void LoadQueryPageLists(Form1&) {}
 
 void ResetAdvancedSearchPanel(Form1&) {}
 
+void clbox_Click(Form1&) {}
+
+void Command7_Click(Form1&) {}
+
+void Command8_Click(Form1&) {}
+
 }  // namespace ldg

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -33,6 +34,8 @@ public:
     enum MainPage { AdvancedSearchingPage = 3, VisualSettingsPage = 4 };
 
     QToolBar* Toolbar1 = nullptr;
+    // Toolbar1's buttons by their index 1..24; the separators' entries stay null.
+    std::array<QAction*, 25> toolbarButtons{};
     QTabWidget* SSTab1 = nullptr;
     QTabWidget *SSTab2 = nullptr, *SSTab3 = nullptr, *SSTab4 = nullptr;
     DataGrid *DataGrid1 = nullptr, *DataGrid2 = nullptr, *DataGrid3 = nullptr, *DataGrid4 = nullptr;
