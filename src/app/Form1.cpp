@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/PageLook.h"
 #include "app/StatusBar.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
@@ -24,9 +25,6 @@ namespace {
 // Design size of the client area, and what the frame and caption bar add to it.
 constexpr double kClientWidth = 13185, kClientHeight = 9255;
 constexpr double kFrameWidth = 97, kFrameHeight = 405;
-// Height of a tab strip's tabs: design positions on a page are measured from the
-// strip's top edge, Qt places pages below the tabs.
-constexpr double kTabsHeight = 360;
 
 template <class T>
 struct Named {
@@ -53,21 +51,6 @@ const AccountControlNames kAccountControls[3] = {
 
 const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
                                           "Record Sorting Settings", "Currency Settings"};
-
-// The look shared by the lists, boxes and buttons of the pages.
-void applyPageLook(QWidget* control)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    control->setFont(font);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(0xFC, 0xFE, 0xED));    // &HEDFEFC
-    palette.setColor(QPalette::Button, QColor(0xFC, 0xFE, 0xED));
-    palette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x40));    // &H404000
-    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x40, 0x40));
-    control->setPalette(palette);
-    control->setFocusPolicy(Qt::ClickFocus);
-}
 
 }  // namespace
 
@@ -157,8 +140,7 @@ void Form1::buildSortingPage(std::size_t index, QWidget* page)
     auto makeList = [&](const Named<ComboList>& name, double left, double width) {
         ComboList* list = this->*name.member = new ComboList(page);
         list->setObjectName(QLatin1String(name.name));
-        applyPageLook(list);
-        placeTwips(list, left, 480 - kTabsHeight, width, 315);
+        placeOnPage(list, left, 480, width, 315);
         return list;
     };
     account.sortType = makeList(names.sortType, 120, 3375);
@@ -166,8 +148,7 @@ void Form1::buildSortingPage(std::size_t index, QWidget* page)
 
     account.sortAll = this->*names.sortAll.member = new QPushButton(QStringLiteral("Sort All Records"), page);
     account.sortAll->setObjectName(QLatin1String(names.sortAll.name));
-    applyPageLook(account.sortAll);
-    placeTwips(account.sortAll, 6600, 480 - kTabsHeight, 1695, 315);
+    placeOnPage(account.sortAll, 6600, 480, 1695, 315);
 }
 
 void Form1::wireHandlers()

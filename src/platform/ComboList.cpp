@@ -1,5 +1,7 @@
 #include "platform/ComboList.h"
 
+#include <QKeyEvent>
+
 namespace ldg {
 
 ComboList::ComboList(QWidget* parent) : QComboBox(parent)
@@ -39,6 +41,23 @@ void ComboList::setPrompt(const QString& prompt)
 QString ComboList::text() const
 {
     return currentIndex() < 0 ? placeholderText() : currentText();
+}
+
+void ComboList::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !typed.isEmpty() && typed.front().isPrint()) {
+        event->accept();  // typing never changes the choice
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ComboList::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    emit gotFocus();
 }
 
 }  // namespace ldg

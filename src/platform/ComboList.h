@@ -8,7 +8,9 @@ namespace ldg {
 //  - `clicked` is raised whenever an item is selected, by the user or by code
 //    (`select`), also when it was selected already;
 //  - a text tag that the pages use to keep a value beside the choice;
-//  - nothing can be typed into it: only a choice from the list counts.
+//  - nothing can be typed into it: only a choice from the list counts (typed
+//    characters are dropped instead of picking an item by its first letters;
+//    the arrow keys and the drop-down still choose).
 class ComboList : public QComboBox {
     Q_OBJECT
 public:
@@ -29,6 +31,12 @@ public:
 
 signals:
     void clicked();
+    // The list got the keyboard focus (a page's guard keeps its text then).
+    void gotFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString tag_;
