@@ -12,6 +12,12 @@ struct Account;
 
 // The controls of one account's "Account Settings" page (inner page 1).
 struct AccountSettingsControls {
+    ComboList* kind = nullptr;          // Combo2, Combo6, Combo11: what is to be changed
+    ComboList* column = nullptr;        // Combo5, Combo10, Combo12: "(1) First Table".."(20) Twentieth Table"
+    QLineEdit* nameBox = nullptr;       // Text46, Text48, Text50
+    QLineEdit* widthBox = nullptr;      // Text47, Text49, Text51
+    QPushButton* saveNames = nullptr;   // Command3, Command29, Command30
+    QPushButton* saveWidths = nullptr;  // Command4, Command5, Command6
 };
 
 // The controls of one account's "Input - Output Settings" page (inner page 2).
@@ -31,6 +37,7 @@ struct CurrencySlotBoxes {
 // The controls of one account's "Currency Settings" page (inner page 4).
 struct CurrencyControls {
     std::array<CurrencySlotBoxes, 2> slot;  // slot[0]: slot 1 (c..), slot[1]: slot 2 (u..)
+    QPushButton* save = nullptr;            // curbut, curbutt, curbuttt
 };
 
 // Builds and wires the account's settings pages (inner pages 1, 2 and 4).
@@ -43,5 +50,9 @@ void LoadCurrencyPages(Form1& form);
 void LoadInputOutputPages(Form1& form);
 // Throws away unsaved currency edits of the account the edit marker names.
 void RevertCurrencySettings(Form1& form);
+
+// After a new column caption: every setting of the account that names a column
+// back to its default, in the lists and in the settings file.
+void ResetColumnSettings(Form1& form, Account& account);
 
 }  // namespace ldg

@@ -192,4 +192,15 @@ bool WriteIni(const std::vector<IniEntry>& entries)
     return IniFile(settingsFilePath()).write(entries);
 }
 
+QString storedValue(const QString& value)
+{
+    return cut(valueOf(QLatin1Char('=') + oneLine(value)));
+}
+
+QString settingsWriteFailureText()
+{
+    return QStringLiteral("The Settings Could Not Be Saved ! ") + QLatin1Char('\r') + settingsFilePath() +
+           QLatin1Char(' ');
+}
+
 }  // namespace ldg

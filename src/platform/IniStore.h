@@ -42,4 +42,11 @@ QString ReadIni(const QString& section, const QString& key, const QString& defau
 bool WriteIni(const QString& section, const QString& key, const QString& value);
 bool WriteIni(const std::vector<IniEntry>& entries);
 
+// The text a read gives back after `value` was written: on one line, trimmed, one
+// pair of enclosing quotes dropped, cut to 254 characters.
+QString storedValue(const QString& value);
+
+// The warning of a save whose keys could not be written: it names the file.
+QString settingsWriteFailureText();
+
 }  // namespace ldg

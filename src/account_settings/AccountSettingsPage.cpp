@@ -1,0 +1,130 @@
+// The "Account Settings" page: a kind list chooses what is renamed or resized,
+// and the page lays itself out for that kind.
+#include "account_settings/SettingsParts.h"
+
+#include "app/Account.h"
+#include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "app/PageLook.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace ldg {
+namespace {
+
+constexpr double kTop = 480, kHeight = 315;
+constexpr double kLeftColumn = 3720, kRightColumn = 6600;
+
+const QString kKindPrompt = QStringLiteral("Please Select a Setting !");
+const QString kColumnPrompt = QStringLiteral("Please Select a Table !");
+
+// Where each kind puts the name box and the names button, and the name box's limit.
+struct KindLayout {
+    bool columnList;
+    bool nameBox;
+    double nameLeft;
+    double saveNamesLeft;
+    int nameLimit;  // 0: unchanged
+};
+
+KindLayout layoutOf(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::AccountName: return {false, true, kLeftColumn, 7320, 20};
+    case SettingKind::MainTableName: return {false, true, kLeftColumn, 7320, 60};
+    case SettingKind::ColumnCaption: return {true, true, kRightColumn, 10200, 20};
+    case SettingKind::ColumnWidth: break;
+    }
+    return {true, false, kLeftColumn, 7320, 0};
+}
+
+void place(QWidget* control, double left, double width)
+{
+    placeOnPage(control, left, kTop, width, kHeight);
+}
+
+// A kind chosen: the page takes that kind's layout, both boxes are emptied.
+void chooseKind(Account& account)
+{
+    const auto kind = settingKindOf(account.settings.kind->text());
+    if (!kind)
+        return;
+    const AccountSettingsControls& s = account.settings;
+    const KindLayout layout = layoutOf(*kind);
+    s.column->setVisible(layout.columnList);
+    place(s.nameBox, layout.nameLeft, 3375);
+    s.nameBox->setVisible(layout.nameBox);
+    s.widthBox->setVisible(!layout.nameBox);
+    s.nameBox->clear();
+    s.widthBox->clear();
+    place(s.saveNames, layout.saveNamesLeft, 1575);
+    s.saveNames->setVisible(layout.nameBox);
+    s.saveWidths->setVisible(!layout.nameBox);
+    if (layout.nameLimit > 0)
+        s.nameBox->setMaxLength(layout.nameLimit);
+    if (layout.columnList)
+        s.column->setPrompt(kColumnPrompt);
+    (layout.columnList ? static_cast<QWidget*>(s.column) : s.nameBox)->setFocus();
+}
+
+// A width as the width box shows it: plain digits, or at most seven significant
+// digits with the user's decimal separator.
+QString widthText(double twips)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(float(twips)), 'g', 7);
+}
+
+// A column chosen: the width layout shows its width, the caption layout waits
+// for the new caption.
+void chooseColumn(Account& account)
+{
+    const int k = columnItemNumber(account.settings.column->text());
+    if (k == 0)
+        return;
+    const AccountSettingsControls& s = account.settings;
+    if (!s.nameBox->isVisibleTo(s.nameBox->parentWidget())) {
+        s.widthBox->setText(widthText(account.grid->columnWidth(k - 1)));
+        s.widthBox->setFocus();
+    } else {
+        s.nameBox->setFocus();
+    }
+}
+
+}  // namespace
+
+void buildAccountSettingsPage(Form1& form, Account& account, QWidget* page)
+{
+    AccountSettingsControls& s = account.settings;
+    s.kind = new ComboList(page);
+    s.column = new ComboList(page);
+    s.nameBox = new QLineEdit(page);
+    s.widthBox = new QLineEdit(page);
+    s.saveNames = new QPushButton(QStringLiteral("Save Changes"), page);
+    s.saveWidths = new QPushButton(QStringLiteral("Save Changes"), page);
+    place(s.kind, 120, 3375);
+    place(s.column, kLeftColumn, 2655);
+    place(s.nameBox, kLeftColumn, 3375);
+    place(s.widthBox, kRightColumn, 1215);
+    place(s.saveNames, 7320, 1575);
+    place(s.saveWidths, 8040, 1575);
+    s.kind->setPrompt(kKindPrompt);
+    s.column->setPrompt(kColumnPrompt);
+    s.column->hide();
+    s.widthBox->hide();
+    s.saveWidths->hide();
+    s.nameBox->setMaxLength(20);
+    s.widthBox->setMaxLength(10);
+    s.widthBox->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789"), s.widthBox));
+
+    QObject::connect(s.kind, &ComboList::clicked, &form, [&account] { chooseKind(account); });
+    QObject::connect(s.column, &ComboList::clicked, &form, [&account] { chooseColumn(account); });
+    QObject::connect(s.saveNames, &QPushButton::clicked, &form, [&form, &account] { saveNames(form, account); });
+    QObject::connect(s.saveWidths, &QPushButton::clicked, &form, [&form, &account] { saveWidths(form, account); });
+}
+
+}  // namespace ldg

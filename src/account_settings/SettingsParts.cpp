@@ -1,0 +1,93 @@
+#include "account_settings/SettingsParts.h"
+
+#include "app/Form1.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <array>
+
+namespace ldg {
+namespace {
+
+const std::array<QString, kSettingKindCount> kKindTexts = {
+    QStringLiteral("Change Account Name"), QStringLiteral("Change Main Table Name"),
+    QStringLiteral("Change Table Names"), QStringLiteral("Change Table Lenghts")};
+
+const char* const kOrdinals[20] = {
+    "First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth", "Tenth",
+    "Eleventh", "Twelfth", "Thirteenth", "Fourteenth", "Fifteenth", "Sixteenth", "Seventeenth",
+    "Eighteenth", "Nineteenth", "Twentieth"};
+
+}  // namespace
+
+QString settingKindText(SettingKind kind)
+{
+    return kKindTexts[std::size_t(kind)];
+}
+
+std::optional<SettingKind> settingKindOf(const QString& text)
+{
+    for (int i = 0; i < kSettingKindCount; ++i)
+        if (text == kKindTexts[std::size_t(i)])
+            return SettingKind(i);
+    return std::nullopt;
+}
+
+QString columnItem(int k)
+{
+    return QStringLiteral("(%1) %2 Table").arg(k).arg(QLatin1String(kOrdinals[k - 1]));
+}
+
+int columnItemNumber(const QString& text)
+{
+    for (int k = 1; k <= 20; ++k)
+        if (text == columnItem(k))
+            return k;
+    return 0;
+}
+
+int storedListIndex(const QString& text, int lowest, int highest, int fallback)
+{
+    bool ok = false;
+    const int index = text.trimmed().toInt(&ok);
+    return ok && index >= lowest && index <= highest ? index : fallback;
+}
+
+TypedCharacterFilter::TypedCharacterFilter(QString allowed, QObject* parent)
+    : QObject(parent), allowed_(std::move(allowed))
+{
+}
+
+bool TypedCharacterFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace)
+        return false;
+    const QString text = key->text();
+    // A shortcut's control character counts as typed, as Enter does.
+    const bool shortcut = (key->modifiers() & Qt::ControlModifier) &&
+                          ((key->key() >= Qt::Key_At && key->key() <= Qt::Key_Z) || !text.isEmpty());
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!shortcut && !enter) {
+        if (text.isEmpty() || text.at(0) == QChar(0x7f))
+            return false;  // moves the caret or deletes: types nothing
+        if (text.size() == 1 && allowed_.contains(text.at(0)))
+            return false;
+    }
+    QApplication::beep();
+    return true;
+}
+
+bool writeSettings(Form1& form, const std::vector<IniEntry>& entries)
+{
+    if (WriteIni(entries))
+        return true;
+    WarningBox(&form, settingsWriteFailureText());
+    return false;
+}
+
+}  // namespace ldg
