@@ -38,7 +38,7 @@ KindLayout layoutOf(SettingKind kind)
     case SettingKind::ColumnCaption: return {true, true, kRightColumn, 10200, 20};
     case SettingKind::ColumnWidth: break;
     }
-    return {true, false, kLeftColumn, 7320, 0};
+    return {true, false, 0, 0, 0};
 }
 
 void place(QWidget* control, double left, double width)
@@ -55,12 +55,14 @@ void chooseKind(Account& account)
     const AccountSettingsControls& s = account.settings;
     const KindLayout layout = layoutOf(*kind);
     s.column->setVisible(layout.columnList);
-    place(s.nameBox, layout.nameLeft, 3375);
+    if (layout.nameBox) {  // hidden, the name box and its button stay where they were
+        place(s.nameBox, layout.nameLeft, 3375);
+        place(s.saveNames, layout.saveNamesLeft, 1575);
+    }
     s.nameBox->setVisible(layout.nameBox);
     s.widthBox->setVisible(!layout.nameBox);
     s.nameBox->clear();
     s.widthBox->clear();
-    place(s.saveNames, layout.saveNamesLeft, 1575);
     s.saveNames->setVisible(layout.nameBox);
     s.saveWidths->setVisible(!layout.nameBox);
     if (layout.nameLimit > 0)

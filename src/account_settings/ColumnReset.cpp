@@ -9,6 +9,7 @@
 #include "app/StatusBar.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "search/SearchPage.h"
 #include "sorting/SortStatements.h"
 
 namespace ldg {
@@ -16,12 +17,7 @@ namespace ldg {
 void ResetColumnSettings(Form1& form, Account& account)
 {
     const int n = account.number;
-    if (ComboList* search = account.search.column) {
-        search->clearItems();
-        for (int column = 0; column < kUserFieldCount; ++column)
-            search->appendItem(account.grid->columnCaption(column));
-        search->setPrompt(QStringLiteral("Please Select a Table Name !"));
-    }
+    RefillSearchColumnList(account);
 
     account.sortType->clearItems();
     for (const QString& text : kSortTypeTexts)

@@ -6,6 +6,7 @@
 #include "platform/ComboList.h"
 #include "platform/IniStore.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -28,11 +29,13 @@ inline QStringList items(const ldg::ComboList& list)
 inline void choose(ldg::ComboList* list, int index)
 {
     list->setFocus(Qt::MouseFocusReason);
-    // Step by step, so that no other item is chosen on the way.
-    while (list->currentIndex() < index)
-        QTest::keyClick(list, Qt::Key_Down);
-    while (list->currentIndex() > index)
-        QTest::keyClick(list, Qt::Key_Up);
+    // In the open drop-down the arrows move the highlight only; Enter chooses.
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
 }
 
 inline void chooseText(ldg::ComboList* list, const QString& text)
