@@ -93,6 +93,7 @@ TEST(AccountSettingsPage, EachKindGivesItsLayoutAndEmptiesBothBoxes)
         EXPECT_EQ(focusName(), c.focus) << qPrintable(what);
         if (c.column) {
             EXPECT_EQ(s.column->text(), "Please Select a Table !") << qPrintable(what);
+            EXPECT_EQ(s.column->tag(), "Please Select a Table !") << qPrintable(what);
         }
         page.column(4);  // a column chosen before the next kind
     }

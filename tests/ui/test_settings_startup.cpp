@@ -93,6 +93,16 @@ TEST(SettingsStartup, ControlsCarryTheirDesignNames)
         EXPECT_NE(form.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(form.findChild<QWidget*>("c33"), form.account(2).currency.slot[0].rate);
     EXPECT_EQ(form.findChild<QWidget*>("Command29"), form.account(2).settings.saveNames);
+    const CurrencySlotBoxes& slot = form.account(3).currency.slot[1];
+    EXPECT_EQ(slot.table->toolTip(), " Table Box ");
+    EXPECT_EQ(slot.title->toolTip(), " Title Box ");
+    EXPECT_EQ(slot.rate->toolTip(), " Currency Value Box ");
+    EXPECT_EQ(slot.operation->toolTip(), " Mathematical Process Box ");
+    EXPECT_EQ(slot.title->maxLength(), 15);
+    EXPECT_EQ(slot.rate->maxLength(), 10);
+    for (QWidget* box : {static_cast<QWidget*>(slot.table), static_cast<QWidget*>(slot.rate),
+                         static_cast<QWidget*>(form.account(1).settings.nameBox)})
+        EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);  // no tab stops
 }
 
 struct StoredSlotCase {
