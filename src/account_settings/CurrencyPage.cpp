@@ -11,7 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "app/PageLook.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,7 +33,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        // The window or a drop-down handing the focus back is no new edit.
+        const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
+                                                             : Qt::OtherFocusReason;
+        if (event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
             form_.Timer2->stop();
             form_.sb1->setPanelText(StatusBar::FirstCurrencyPanel, kCurrencyEditMarker);
             form_.sb1->setPanelText(StatusBar::SecondCurrencyPanel, form_.accountName(account_));

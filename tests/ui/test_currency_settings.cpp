@@ -6,6 +6,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -102,6 +103,16 @@ TEST(CurrencyPage, AnyBoxGettingTheFocusPausesTheDisplayAndNamesItsAccount)
         }
     }
     EXPECT_EQ(form.accountName(form.account(2)), "Sellers & Co");
+
+    // Coming back to the window with the focus still in a box is no new edit.
+    form.Timer2->start();
+    form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, "shown");
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QApplication::sendEvent(form.account(3).currency.slot[1].operation, &back);
+    }
+    EXPECT_TRUE(form.Timer2->isActive());
+    EXPECT_EQ(panel(form, StatusBar::FirstCurrencyPanel), "shown");
 }
 
 TEST(CurrencyPage, RateBoxTakesDigitsAndCommasOnlyAndTheTitleFifteenCharacters)
