@@ -50,13 +50,6 @@ private:
     Account& account_;
 };
 
-void enableSlotBoxes(const CurrencySlotBoxes& slot)
-{
-    slot.title->setEnabled(true);
-    slot.rate->setEnabled(true);
-    slot.operation->setEnabled(true);
-}
-
 // The column choice of a slot, acting only while the page is shown.
 void chooseSlotColumn(const Account& account, const CurrencySlotBoxes& slot)
 {
@@ -116,6 +109,13 @@ void clearSlotBoxes(const CurrencySlotBoxes& slot)
     slot.title->setEnabled(false);
     slot.rate->setEnabled(false);
     slot.operation->setEnabled(false);
+}
+
+void enableSlotBoxes(const CurrencySlotBoxes& slot)
+{
+    slot.title->setEnabled(true);
+    slot.rate->setEnabled(true);
+    slot.operation->setEnabled(true);
 }
 
 void buildCurrencyPage(Form1& form, Account& account, QWidget* page)

@@ -52,11 +52,8 @@ bool settleSlot(Form1& form, const CurrencySlotBoxes& slot, std::size_t index)
         form.sb1->setPanelText(kSlotPanels[index], kCurrencyDisabled);
         return false;
     }
-    if (column > 0) {
-        slot.title->setEnabled(true);
-        slot.rate->setEnabled(true);
-        slot.operation->setEnabled(true);
-    }
+    if (column > 0)
+        enableSlotBoxes(slot);
     return true;
 }
 

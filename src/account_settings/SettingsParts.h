@@ -72,6 +72,8 @@ inline const QString kCurrencyDisabled = QStringLiteral("Currency Disabled");
 void revertCurrencyIfMarked(Form1& form, Account& account);
 // A slot at "No Currency": title, rate and operation emptied and disabled.
 void clearSlotBoxes(const CurrencySlotBoxes& slot);
+// A slot on a column: its title, rate and operation boxes can be edited.
+void enableSlotBoxes(const CurrencySlotBoxes& slot);
 // The list of a slot's Table box: "No Currency", then the grid's captions.
 void fillTableBox(const Account& account, const CurrencySlotBoxes& slot);
 
