@@ -2,6 +2,7 @@
 
 #include "app/PageLook.h"
 #include "app/StatusBar.h"
+#include "app/Toolbar.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
@@ -74,6 +75,7 @@ void Form1::buildControls()
     Toolbar1->setMovable(false);
     Toolbar1->setFixedHeight(twipsToPixelsY(600));
     addToolBar(Qt::TopToolBarArea, Toolbar1);
+    BuildToolbar(*this);
 
     sb1 = new StatusBar(this);
     sb1->setObjectName(QStringLiteral("sb1"));
