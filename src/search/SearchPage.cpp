@@ -7,9 +7,14 @@
 #include "app/PageLook.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "search/RecordSearch.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace ldg {
 namespace {
@@ -29,9 +34,31 @@ const SearchPageNames kSearchPageNames[3] = {
 const QString kColumnPrompt = QStringLiteral("Please Select a Table Name !");
 constexpr int kSearchTextLimit = 120;
 
+// Enter in a search box runs its account's search. The key is passed on, not
+// consumed; the main window has already taken it on pages where Enter means
+// something else.
+class EnterRunsSearch : public QObject {
+public:
+    EnterRunsSearch(QObject* parent, std::function<void()> search) : QObject(parent), search_(std::move(search)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                search_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> search_;
+};
+
 }  // namespace
 
-void BuildSearchPage(Form1&, Account& account, QWidget* page)
+void BuildSearchPage(Form1& form, Account& account, QWidget* page)
 {
     const SearchPageNames& names = kSearchPageNames[account.number - 1];
     SearchControls& c = account.search;
@@ -56,6 +83,8 @@ void BuildSearchPage(Form1&, Account& account, QWidget* page)
     // The read-only guard: the text shown on getting the focus is the kept text.
     QObject::connect(list, &ComboList::gotFocus, list, [list] { list->setTag(list->text()); });
     QObject::connect(list, &ComboList::clicked, list, [&account] { SearchColumnChosen(account); });
+    QObject::connect(c.find, &QPushButton::clicked, c.find, [&form, &account] { SearchRecords(account, form); });
+    c.box->installEventFilter(new EnterRunsSearch(c.box, [&form, &account] { SearchRecords(account, form); }));
 }
 
 void LoadSearchColumnList(Account& account)

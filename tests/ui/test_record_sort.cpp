@@ -4,6 +4,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -19,15 +20,6 @@ using namespace ldg;
 namespace {
 
 const QString kFields = "SELECT a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21 FROM ";
-
-QStringList shownColumn(const DataGrid& grid, int column)
-{
-    QStringList values;
-    const DataSource* source = grid.dataSource();
-    for (int i = 0; source && i < source->recordCount(); ++i)
-        values << source->row(i).values[std::size_t(column)];
-    return values;
-}
 
 // Every account's sort column list holds its twenty captions: a caption is saved.
 QString settingsWithCaptionsListed()
@@ -82,7 +74,7 @@ TEST(SortAllRecords, OrdersEachAccountAndReportsTheCount)
             EXPECT_EQ(account.source->recordSourceText(),
                       kFields + account.spec->table + " WHERE a21 " + c.order) << qPrintable(context);
             EXPECT_EQ(account.grid->dataSource(), account.source) << qPrintable(context);
-            EXPECT_EQ(shownColumn(*account.grid, 2), c.shown) << qPrintable(context);
+            EXPECT_EQ(test::shownColumn(*account.grid, 2), c.shown) << qPrintable(context);
             EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), c.status) << qPrintable(context);
             EXPECT_TRUE(form.Timer1->isActive()) << qPrintable(context);
         }

@@ -5,6 +5,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
 #include "search/SearchPage.h"
+#include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -46,16 +47,6 @@ void showSearchPage(Form1& form, Account& account)
     QApplication::setActiveWindow(&form);
     form.SSTab1->setCurrentIndex(account.mainTab);
     account.innerStrip->setCurrentIndex(SearchPage);
-}
-
-// Picks item `index` of the list as the user does: the drop-down opened, the
-// item clicked.
-void pick(ComboList* list, int index)
-{
-    QTest::mouseClick(list, Qt::LeftButton);
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-    list->hidePopup();
 }
 
 }  // namespace
@@ -137,13 +128,14 @@ TEST(SearchPage, ChoosingAColumnEmptiesAndFocusesOnlyItsAccountsBox)
         showSearchPage(form, chosen);
         for (Account& account : form.accounts())
             account.search.box->setText(QStringLiteral("kept %1").arg(account.number));
-        pick(chosen.search.column, 4);
+        test::pickItem(chosen.search.column, 4);
         EXPECT_EQ(chosen.search.column->text(), chosen.grid->columnCaption(4));
         EXPECT_EQ(chosen.search.box->text(), "");
         EXPECT_TRUE(chosen.search.box->hasFocus()) << chosen.number;
         for (Account& other : form.accounts())
-            if (other.number != chosen.number)
+            if (other.number != chosen.number) {
                 EXPECT_EQ(other.search.box->text(), QStringLiteral("kept %1").arg(other.number));
+            }
     }
     // Arrow keys choose too: the next caption, the box emptied again.
     Account& account = form.account(2);
@@ -170,7 +162,7 @@ TEST(SearchPage, TypingIntoTheColumnListChangesNothing)
     } cases[] = {{"on the prompt", -1}, {"on a chosen caption", 2}};
     for (const Case& c : cases) {
         if (c.chosen >= 0)
-            pick(list, c.chosen);
+            test::pickItem(list, c.chosen);
         account.search.box->setFocus();
         account.search.box->setText("kept");
         const QString shown = list->text();
@@ -193,7 +185,9 @@ TEST(SearchPage, ARefillAfterACaptionChangeShowsTheNewCaptionsAndThePrompt)
     test::TestHome home;
     Form1 form;
     Account& account = form.account(3);
-    pick(account.search.column, 1);
+    showSearchPage(form, account);
+    test::pickItem(account.search.column, 1);
+    ASSERT_EQ(account.search.column->currentIndex(), 1);
     account.grid->setColumnCaption(1, "Renamed");
     RefillSearchColumnList(account);
     EXPECT_EQ(items(*account.search.column), captions(*account.grid));

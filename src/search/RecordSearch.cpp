@@ -1,0 +1,71 @@
+#include "search/RecordSearch.h"
+
+#include "app/Account.h"
+#include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxes.h"
+#include "search/SearchStatements.h"
+
+#include <QLineEdit>
+
+namespace ldg {
+namespace {
+
+// Runs `query` on the account's data source and binds the grid to the result.
+// When the database refuses it, the previous statement and result stay, bound as
+// they were, and the reason comes back.
+QString runSearch(Account& account, const RecordQuery& query)
+{
+    const std::optional<RecordQuery> previous = account.source->recordSource();
+    const bool wasBound = account.grid->dataSource() == account.source;
+    account.grid->setDataSource(nullptr);
+    account.source->setRecordSource(query);
+    if (QString error = account.source->refresh(); !error.isEmpty()) {
+        if (previous)
+            account.source->setRecordSource(*previous);
+        if (wasBound)
+            account.grid->setDataSource(account.source);
+        return error;
+    }
+    account.grid->setDataSource(account.source);
+    return {};
+}
+
+}  // namespace
+
+void SearchRecords(Account& account, Form1& form)
+{
+    QLineEdit* box = account.search.box;
+    const QString text = box->text();
+    if (text.isEmpty()) {
+        WarningBox(&form, QStringLiteral("You did not Enter a Text to Searching Box ! "));
+        box->setFocus();
+        return;
+    }
+    const int column = columnByCaption(*account.grid, account.search.column->text());
+    if (column < 0) {
+        WarningBox(&form, QStringLiteral("Please Select a Table Name ! "));
+        account.search.column->setFocus();
+        return;
+    }
+    const RecordQuery query = searchQuery(account.spec->table, column + 1, text, account.sortType->text(),
+                                          account.sortColumn->tag());
+    if (const QString error = runSearch(account, query); !error.isEmpty()) {
+        WarningBox(&form, databaseFailureText(form.database().path(), error));
+        box->setFocus();
+        return;
+    }
+    const int found = account.source->recordCount();
+    if (found == 0) {
+        WarningBox(&form, QStringLiteral("No Record Match This Request ! "));
+        box->setFocus();
+        return;
+    }
+    box->setFocus();
+    form.ShowStatusMessage(foundStatusText(found));
+}
+
+}  // namespace ldg
