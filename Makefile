@@ -21,8 +21,9 @@ test: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target bench_sort
+	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search
 	./build-bench/bench_sort
+	./build-bench/bench_search
 
 clean:
 	rm -rf build build-test build-bench

@@ -1,0 +1,196 @@
+// Shared by the benchmark programs: test data, timing and the plain-SQLite side.
+#include "BenchSupport.h"
+
+#include "platform/Database.h"
+#include "platform/RecordTableModel.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace ldg::bench {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Test data: stock rows as a user would type them.
+
+const char* const kItems[] = {
+    "Écrou",  "écrou",   "çivi",   "Çivi",    "Vida",     "vida",     "Somun",   "SOMUN",
+    "Rondela", "rondela", "Bolt",   "bolt",    "Nut",      "Washer",   "Pul",     "pul",
+    "Şaft",   "şaft",    "Ölçek",  "ölçek",   "Über-Rohr", "Flansch", "flansch", "Dübel",
+    "Kablo",  "KABLO",   "Ampul",  "ampül",   "Zımba",    "Ilık boru", "Étau",   "étau",
+};
+const char* const kSizes[] = {"M4", "M5", "M6", "M8", "M10", "M12", "4x40", "5x60", "6x80", "1/2\"", "3/4\""};
+const char* const kStatements[] = {"Purchase", "Sale", "Return", "Transfer", "Sayım", "Iade", "Devir"};
+const char* const kUnits[] = {"pcs", "kg", "m", "box", "adet", "paket"};
+const char* const kSuppliers[] = {"Öztürk Hırdavat", "Acme Fasteners", "Dupont & Fils", "Yıldız Ltd",
+                                  "Nordbau GmbH",   "çelik A.Ş.",     "Bayraktar",      "ABC Supply"};
+const char* const kNotes[] = {"urgent", "Check count", "Raf 3", "şube 2", "Kontrol edildi", "damaged box"};
+
+template <std::size_t N>
+const char* pick(std::mt19937& rng, const char* const (&list)[N])
+{
+    return list[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)];
+}
+
+int uniform(std::mt19937& rng, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// The twenty fields of one record, a1 first; the later columns are mostly blank,
+// stored as "" the way the editor stores an empty field.
+std::vector<std::string> stockRow(std::mt19937& rng)
+{
+    std::vector<std::string> f(kUserFieldCount);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "S%07d", uniform(rng, 0, 9999999));
+    f[0] = buffer;                                                          // a1 code
+    f[1] = std::string(pick(rng, kItems)) + ' ' + pick(rng, kSizes) + ' ' + std::to_string(uniform(rng, 1, 999));
+    f[2] = std::to_string(uniform(rng, 0, 5000));                          // a3 pieces
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", uniform(rng, 2019, 2026), uniform(rng, 1, 12),
+                  uniform(rng, 1, 28));
+    f[3] = buffer;                                                          // a4 date
+    std::snprintf(buffer, sizeof buffer, "%d.%02d", uniform(rng, 0, 2500), uniform(rng, 0, 99));
+    f[4] = buffer;                                                          // a5 price
+    f[5] = pick(rng, kStatements);                                          // a6 statement
+    f[6] = pick(rng, kUnits);                                               // a7 unit
+    if (uniform(rng, 0, 3) != 0)
+        f[7] = pick(rng, kSuppliers);                                       // a8 supplier
+    if (uniform(rng, 0, 9) == 0)
+        f[8] = pick(rng, kNotes);                                           // a9 note
+    if (uniform(rng, 0, 19) == 0)
+        f[std::size_t(uniform(rng, 9, 19))] = pick(rng, kNotes);           // an odd later column
+    return f;
+}
+
+void execute(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "?";
+        sqlite3_free(message);
+        fail(sql, text);
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void fail(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "bench: %s: %s\n", what, detail.c_str());
+    std::exit(1);
+}
+
+void fillTable1(sqlite3* db, int count)
+{
+    std::mt19937 rng(20260314);
+    execute(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "INSERT INTO table1 (" +
+                            allFieldsList().section(QLatin1Char(','), 0, kUserFieldCount - 1).toStdString() +
+                            ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        fail("prepare insert", sqlite3_errmsg(db));
+    for (int i = 0; i < count; ++i) {
+        const std::vector<std::string> f = stockRow(rng);
+        for (int k = 0; k < kUserFieldCount; ++k)
+            sqlite3_bind_text(st, k + 1, f[std::size_t(k)].data(), int(f[std::size_t(k)].size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail("insert", sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    execute(db, "COMMIT");
+}
+
+BenchDatabase::BenchDatabase(int count)
+{
+    if (!dir.isValid())
+        fail("temporary folder", dir.errorString().toStdString());
+    path = dir.filePath(QStringLiteral("Database.db"));
+    database = std::make_shared<Database>(path);
+    const auto start = Clock::now();
+    if (const QString error = database->open(); !error.isEmpty())
+        fail("create", error.toStdString());
+    fillTable1(database->handle(), count);
+    std::printf("Filled table1 with %d records in %.2f s (%s)\n", count, seconds(start), path.toUtf8().constData());
+}
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double bestOf(const std::function<void()>& run)
+{
+    run();
+    double best = 1e300;
+    for (int i = 0; i < kBenchRuns; ++i) {
+        const auto start = Clock::now();
+        run();
+        best = std::min(best, seconds(start));
+    }
+    return best;
+}
+
+long long heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+}
+
+void requery(RecordTableModel& model, DataSource& source, const RecordQuery& query)
+{
+    model.setDataSource(nullptr);
+    source.setRecordSource(query);
+    if (const QString error = source.refresh(); !error.isEmpty())
+        fail("refresh", error.toStdString());
+    model.setDataSource(&source);
+}
+
+void readFirstScreen(const RecordTableModel& model)
+{
+    const int rows = std::min(model.rowCount(), 30);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kUserFieldCount; ++c)
+            (void)model.data(model.index(r, c), Qt::DisplayRole);
+}
+
+sqlite3* openPlain(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        fail("open", db ? sqlite3_errmsg(db) : "out of memory");
+    return db;
+}
+
+long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& values, int* rows)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        fail("prepare", sqlite3_errmsg(db));
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray value = values[i].toUtf8();
+        sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    long long sum = 0;
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(st, 0);
+        ++count;
+    }
+    if (rows)
+        *rows = count;
+    if (rc != SQLITE_DONE)
+        fail("step", sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return sum;
+}
+
+}  // namespace ldg::bench

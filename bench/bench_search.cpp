@@ -1,0 +1,88 @@
+// Search benchmark: the record search of one column through Ledgora's data
+// source and grid model (its Unicode-aware LIKE and NOCASE), beside plain SQLite
+// running the same keys statement with its own ASCII LIKE.
+//
+//   bench_search [N]     N records in table1, 1000000 by default
+//
+// Each time is the best of three runs after one warm-up.
+
+#include "BenchSupport.h"
+#include "platform/DataSource.h"
+#include "platform/RecordTableModel.h"
+#include "search/SearchStatements.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace ldg::bench;
+
+namespace {
+
+struct Case {
+    const char* name;
+    int column;
+    const char* text;
+    const char* sortType;
+    const char* sortTag;
+};
+
+const char* const kUnsorted = "Do Not Sort The Records";
+const char* const kAToZ = "Sort A to Z The Records";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    if (count <= 0)
+        fail("usage", "bench_search [record count]");
+
+    const BenchDatabase bench(count);
+    const QString table = QStringLiteral("table1");
+    const Case cases[] = {
+        {"a2 contains \"bolt\"", 2, "bolt", kUnsorted, ""},
+        {"a2 contains \"écrou\"", 2, "écrou", kUnsorted, ""},
+        {"a1 contains \"S12\"", 1, "S12", kUnsorted, ""},
+        {"a8 contains \"hırdavat\"", 8, "hırdavat", kUnsorted, ""},
+        {"a2 contains \"m6\", A to Z by a2", 2, "m6", kAToZ, "a2"},
+        {"a2 contains \"zzz\" (none)", 2, "zzz", kUnsorted, ""},
+    };
+
+    ldg::DataSource source(bench.database, table);
+    ldg::RecordTableModel model;
+    sqlite3* plain = openPlain(bench.path.toStdString());
+
+    std::printf("Best of %d runs after one warm-up; target: ratio <= %.1fx\n\n", kBenchRuns, kRatioTarget);
+    std::printf("%-36s %10s %10s %7s %9s %9s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "found", "SQLite", "result");
+
+    bool allPass = true;
+    for (const Case& c : cases) {
+        const ldg::RecordQuery query = ldg::searchQuery(table, c.column, QString::fromUtf8(c.text),
+                                                        QString::fromUtf8(c.sortType), QString::fromUtf8(c.sortTag));
+        const std::string keysSql = query.keysText().toStdString();
+        int found = 0;
+        const double ledgora = bestOf([&] {
+            requery(model, source, query);
+            readFirstScreen(model);
+            found = model.rowCount();
+        });
+        // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
+        int plainFound = 0;
+        const double sqlite = bestOf([&] { plainKeys(plain, keysSql, query.values, &plainFound); });
+        const double ratio = ledgora / sqlite;
+        const bool pass = ratio <= kRatioTarget;
+        allPass = allPass && pass;
+        std::printf("%-36s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, ledgora, sqlite, ratio, found, plainFound,
+                    pass ? "PASS" : "FAIL");
+        std::printf("    %s   with ? = '%s'\n", keysSql.c_str(), query.values.front().toUtf8().constData());
+        std::fflush(stdout);
+    }
+    sqlite3_close_v2(plain);
+
+    std::printf("\n%s\n", allPass ? "All cases meet the target." : "Some cases miss the target.");
+    return 0;
+}
