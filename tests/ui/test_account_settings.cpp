@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -422,5 +423,46 @@ TEST(InputOutputSave, WritesTheChosenPlaceOfItsAccountOnly)
         EXPECT_TRUE(messages.shown().empty());
         Form1 again;
         EXPECT_EQ(again.account(2).inputOutput.list->currentIndex(), c.index);
+    }
+}
+
+TEST(SettingsLists, TheWheelChangesAChoiceOnlyWhileTheListHasTheFocus)
+{
+    test::TestHome home;
+    home.writeSettings("[Input - Output1]\nIndex=3\n[Currency1]\nValue1=3\nValue2=Euro\nValue3=1\nValue4=0\n");
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(1);
+    const struct {
+        const char* what;
+        int page;
+        ComboList* list;
+    } cases[] = {
+        {"kind list", AccountSettingsPage, account.settings.kind},
+        {"column list", AccountSettingsPage, account.settings.column},
+        {"Input - Output list", InputOutputPage, account.inputOutput.list},
+        {"Table box", CurrencyPage, account.currency.slot[0].table},
+        {"Mathematical Process box", CurrencyPage, account.currency.slot[0].operation},
+    };
+    choose(account.settings.kind, CaptionKind);  // shows the column list
+    for (const auto& c : cases) {
+        openPage(form, account, c.page);  // the click leaves the focus on the tab bar
+        const int before = c.list->currentIndex();
+        form.Timer2->start();
+        form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, "shown");
+        const QPointF inside(4, 4);
+        QWheelEvent down(inside, c.list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c.list, &down);
+        EXPECT_EQ(c.list->currentIndex(), before) << c.what;
+        EXPECT_EQ(account.settings.kind->text(), "Change Table Names") << c.what;
+        EXPECT_EQ(account.currency.slot[0].title->text(), "Euro") << c.what;
+        EXPECT_TRUE(form.Timer2->isActive()) << c.what;
+        EXPECT_EQ(panel(form, StatusBar::FirstCurrencyPanel), "shown") << c.what;
+        if (c.list == account.inputOutput.list) {  // with the focus, the wheel is the user's choice
+            c.list->setFocus(Qt::MouseFocusReason);
+            QApplication::sendEvent(c.list, &down);
+            EXPECT_EQ(c.list->currentIndex(), before + 1);
+        }
     }
 }
