@@ -1,7 +1,126 @@
 #include "export/ExcelExport.h"
 
-namespace ldg {
+#include "app/Form1.h"
+#include "app/StatusBar.h"
+#include "export/RecordExport.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxes.h"
 
-void ExportToExcel(Form1&, Account&) {}
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace ldg {
+namespace {
+
+const QString kConfirmText = QStringLiteral("Are You Sure You Want to Start The Export Process ? ");
+const QString kNoRecordsText = QStringLiteral("No Records for Microsoft Excel Connection ! ");
+const QString kWaitingText = QStringLiteral("Waiting for Sending ...");
+const QString kConnectingText = QStringLiteral(" Please Wait Connecting to Microsoft Excel ...");
+const QString kReadFailedText = QStringLiteral("The Records Could Not Be Read ! ");
+const QString kWriteFailedText = QStringLiteral("The Workbook Could Not Be Written ! ");
+const QString kOpenFailedText = QStringLiteral("The Workbook Could Not Be Opened ! ");
+
+WorkbookOpener& workbookOpener()
+{
+    static WorkbookOpener opener;
+    return opener;
+}
+
+bool openWorkbook(const QString& path)
+{
+    if (workbookOpener())
+        return workbookOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// The grid whose captions head the workbook: the account's own on its tab, the
+// query grid on "Advanced Searching"; none on any other tab.
+DataGrid* headerGrid(Form1& form, const Account& account)
+{
+    const int tab = form.SSTab1->currentIndex();
+    if (tab == account.mainTab)
+        return account.grid;
+    if (tab == Form1::AdvancedSearchingPage)
+        return form.DataGrid4;
+    return nullptr;
+}
+
+std::array<QString, kExportColumns> captionsOf(const DataGrid& grid)
+{
+    std::array<QString, kExportColumns> captions;
+    for (int k = 0; k < kExportColumns; ++k)
+        captions[std::size_t(k)] = grid.columnCaption(k);
+    return captions;
+}
+
+// Runs the account's statement again. False, after its warning, when there is
+// nothing to export: no result on the account's tab, no current row in the query
+// grid, no statement yet, or a statement the database refuses.
+bool refreshForExport(Form1& form, Account& account, const DataGrid& header)
+{
+    DataSource& source = *account.source;
+    if (!source.recordSource()) {
+        WarningBox(&form, kNoRecordsText);
+        return false;
+    }
+    if (const QString error = source.refresh(); !error.isEmpty()) {
+        WarningBox(&form, kReadFailedText + QLatin1Char('\r') + error);
+        return false;
+    }
+    const bool empty = &header == account.grid ? source.recordCount() == 0 : header.row() == -1;
+    if (empty)
+        WarningBox(&form, kNoRecordsText);
+    return !empty;
+}
+
+void showWaiting(Form1& form)
+{
+    form.Timer2->stop();
+    form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, kWaitingText);
+    form.sb1->setPanelText(StatusBar::SecondCurrencyPanel, kWaitingText);
+    form.sb1->setPanelText(StatusBar::MessagePanel, kConnectingText);
+    form.sb1->repaint();  // seen while the workbook is written, without running the event loop
+}
+
+// The end of every export that got past the waiting texts, written or not.
+void endExport(Form1& form, Account& account)
+{
+    account.source->moveFirst();
+    form.Timer2->start();
+    form.Timer1->stop();
+    form.Timer1->start();
+}
+
+}  // namespace
+
+void setWorkbookOpener(WorkbookOpener opener)
+{
+    workbookOpener() = std::move(opener);
+}
+
+void ExportToExcel(Form1& form, Account& account)
+{
+    if (!ConfirmBox(&form, kConfirmText))
+        return;
+    const DataGrid* header = headerGrid(form, account);
+    if (!header || !refreshForExport(form, account, *header))
+        return;
+
+    showWaiting(form);
+    const QString path = newExportPath(exportFolder(), QDateTime::currentDateTime());
+    const QString error = writeRecordsWorkbook(form.database().handle(), *account.source->recordSource(),
+                                               captionsOf(*header), path);
+    const bool opened = error.isEmpty() && openWorkbook(path);
+    endExport(form, account);
+    if (!error.isEmpty())
+        WarningBox(&form, kWriteFailedText + QLatin1Char('\r') + error);
+    else if (!opened)
+        WarningBox(&form, kOpenFailedText + QLatin1Char('\r') + path);
+}
 
 }  // namespace ldg

@@ -14,16 +14,17 @@ namespace ldg::test {
 
 TestHome::TestHome()
     : oldConfig_(qgetenv("XDG_CONFIG_HOME")), oldData_(qgetenv("XDG_DATA_HOME")),
-      oldRuntime_(qgetenv("XDG_RUNTIME_DIR"))
+      oldRuntime_(qgetenv("XDG_RUNTIME_DIR")), oldHome_(qgetenv("HOME"))
 {
     const QDir root(dir_.path());
-    for (const char* folder : {"config", "data", "runtime"})
+    for (const char* folder : {"config", "data", "runtime", "home"})
         root.mkpath(QLatin1String(folder));
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toUtf8());
+    qputenv("HOME", homeFolder().toUtf8());
 }
 
 TestHome::~TestHome()
@@ -31,6 +32,12 @@ TestHome::~TestHome()
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     qputenv("XDG_DATA_HOME", oldData_);
     qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+    qputenv("HOME", oldHome_);
+}
+
+QString TestHome::homeFolder() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("home"));
 }
 
 QString TestHome::settingsFile() const

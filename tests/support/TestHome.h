@@ -8,8 +8,9 @@
 
 namespace ldg::test {
 
-// A temporary home for one test: the configuration, data and runtime folders point
-// into it while it lives, so the settings file and the database are the test's own.
+// A temporary home for one test: the home, configuration, data and runtime folders
+// point into it while it lives, so the settings file, the database and exported
+// workbooks are the test's own.
 class TestHome {
 public:
     TestHome();
@@ -18,6 +19,7 @@ public:
     QString root() const { return dir_.path(); }
     QString settingsFile() const;
     QString databaseFile() const;
+    QString homeFolder() const;  // $HOME, empty at first
 
     // Replaces the settings file with `text`.
     void writeSettings(const QString& text) const;
@@ -33,7 +35,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray oldConfig_, oldData_, oldRuntime_;
+    QByteArray oldConfig_, oldData_, oldRuntime_, oldHome_;
 };
 
 }  // namespace ldg::test

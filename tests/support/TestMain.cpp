@@ -1,4 +1,6 @@
 // Test entry: a headless application, so widget tests can build real windows.
+#include "export/ExcelExport.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgora"));
+    // No test launches a spreadsheet program; tests that look at the opening install their own.
+    ldg::setWorkbookOpener([](const QString&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace ldg::test {
+
+// A cell read back from a workbook file.
+struct SheetCell {
+    QString text;         // a number cell as written in the file
+    bool number = false;  // a number cell, not a text cell
+};
+
+// One worksheet: its cells by (row, column), both counted from 1.
+struct Sheet {
+    std::map<std::pair<int, int>, SheetCell> cells;
+
+    // Row `row` as texts of columns 1..`columns`, "" for a cell that is absent.
+    QStringList rowTexts(int row, int columns = 20) const;
+    const SheetCell* cell(int row, int column) const;
+    int lastRow() const;
+};
+
+// Reads every worksheet of an .xlsx file, in order, from its zip container:
+// text cells shared or inline, number cells. Throws std::runtime_error when the
+// file is not a readable workbook.
+std::vector<Sheet> readWorkbook(const QString& path);
+
+}  // namespace ldg::test

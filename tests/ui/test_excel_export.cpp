@@ -1,0 +1,291 @@
+// "Export to Excel": the question, the warning when there is nothing to export,
+// the workbook written from the shown result and opened, the status panels and
+// timers while it runs and after it, and its failures.
+#include "app/Form1.h"
+#include "app/StatusBar.h"
+#include "export/ExcelExport.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+#include "support/WorkbookReader.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+namespace {
+
+const QString kConfirm = "Are You Sure You Want to Start The Export Process ? ";
+const QString kNoRecords = "No Records for Microsoft Excel Connection ! ";
+const QString kWaiting = "Waiting for Sending ...";
+const QString kConnecting = " Please Wait Connecting to Microsoft Excel ...";
+
+QStringList panels(const Form1& form)
+{
+    return {form.sb1->panelText(StatusBar::MessagePanel), form.sb1->panelText(StatusBar::FirstCurrencyPanel),
+            form.sb1->panelText(StatusBar::SecondCurrencyPanel)};
+}
+
+// What the opener saw when the export handed it the workbook.
+struct OpenerSpy {
+    bool answer = true;
+    QStringList paths;
+    QStringList panelsWhenOpened;
+    bool timer2WhenOpened = true;
+
+    explicit OpenerSpy(Form1& form)
+    {
+        setWorkbookOpener([this, &form](const QString& path) {
+            paths << path;
+            panelsWhenOpened = panels(form);
+            timer2WhenOpened = form.Timer2->isActive();
+            return answer;
+        });
+    }
+    ~OpenerSpy() { setWorkbookOpener([](const QString&) { return true; }); }
+};
+
+void clickRow(DataGrid& grid, int row)
+{
+    QTableView* view = grid.view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// Account `number`'s records r1..r5 (a1 "r<i>", a2 i), the window shown on that
+// account's tab, and a documents folder for the workbooks.
+struct Fixture {
+    test::TestHome home;
+    QDir documents{QDir(home.homeFolder()).filePath(QStringLiteral("Documents"))};
+    test::MessageRecorder messages;
+    std::unique_ptr<Form1> form;
+
+    explicit Fixture(int number = 1)
+    {
+        documents.mkpath(QStringLiteral("."));
+        std::vector<std::vector<QString>> records;
+        for (int i = 1; i <= 5; ++i)
+            records.push_back({QStringLiteral("r%1").arg(i), QString::number(i)});
+        home.addRecords(number, records);
+        form = std::make_unique<Form1>();
+        form->show();
+        form->SSTab1->setCurrentIndex(number - 1);
+        if (number != 1)
+            QTest::mouseClick(form->account(number).sortAll, Qt::LeftButton);
+        messages.clear();
+    }
+
+    QStringList workbooks() const { return documents.entryList(QDir::Files); }
+};
+
+// The records whose a2 lies in [low, high], in descending a1 order, shown in `grid`.
+void showFound(DataGrid* grid, Account& account, int low, int high)
+{
+    const RecordQuery found{account.spec->table, QStringLiteral("CAST(a2 AS INTEGER) BETWEEN ? AND ?"),
+                            {QString::number(low), QString::number(high)}, QStringLiteral("a1 DESC")};
+    ASSERT_EQ(requery(grid, account.source, found), "");
+}
+
+}  // namespace
+
+TEST(ExcelExport, ExportsTheShownResultUnderTheGridCaptionsAndOpensIt)
+{
+    for (int n = 1; n <= 3; ++n) {
+        Fixture fx(n);
+        Form1& form = *fx.form;
+        Account& account = form.account(n);
+        fx.home.execute(QStringLiteral("UPDATE table%1 SET a3 = '=1+1', a4 = 'Çağrı 日本', a5 = NULL, "
+                                       "a6 = '007' WHERE a1 = 'r3'").arg(n));
+        showFound(account.grid, account, 2, 4);
+        account.grid->setColumnCaption(1, QStringLiteral("Amount"));  // as the grid shows it now
+        account.grid->setColumnCaption(19, QString());
+        clickRow(*account.grid, 2);
+        ASSERT_EQ(account.source->currentRecord(), 2);
+        form.Timer2->stop();
+        OpenerSpy opener(form);
+
+        ExportToExcel(form, account);
+
+        ASSERT_EQ(fx.messages.shown().size(), 1u) << n;
+        EXPECT_EQ(fx.messages.shown()[0].kind, MessageKind::Question);
+        EXPECT_EQ(fx.messages.shown()[0].text, kConfirm);
+        EXPECT_EQ(fx.messages.shown()[0].title, "Ledgora");
+        ASSERT_EQ(opener.paths.size(), 1u);
+        const QString path = opener.paths[0];
+        EXPECT_EQ(QFileInfo(path).absolutePath(), fx.documents.absolutePath());
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Ledgora Export ")) << path.toStdString();
+        EXPECT_EQ(fx.workbooks(), QStringList{QFileInfo(path).fileName()});
+
+        // While it ran: the waiting texts, the currency display stopped.
+        EXPECT_EQ(opener.panelsWhenOpened, (QStringList{kConnecting, kWaiting, kWaiting}));
+        EXPECT_FALSE(opener.timer2WhenOpened);
+        // After it: the currency display runs, the status count restarted, the first record current.
+        EXPECT_TRUE(form.Timer2->isActive());
+        EXPECT_TRUE(form.Timer1->isActive());
+        EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), kConnecting);
+        EXPECT_EQ(account.source->currentRecord(), 0);
+        EXPECT_EQ(account.grid->row(), 0);
+        form.Timer1_Timer();
+        EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), kStatusBanner);
+
+        const auto sheets = test::readWorkbook(path);
+        ASSERT_EQ(sheets.size(), 1u);
+        const test::Sheet& sheet = sheets[0];
+        QStringList header;
+        for (int k = 0; k < 20; ++k)
+            header << account.grid->columnCaption(k);
+        EXPECT_EQ(header[1], "Amount");
+        EXPECT_EQ(sheet.rowTexts(1), header);
+        EXPECT_EQ(sheet.rowTexts(2, 6), (QStringList{"r4", "4", "", "", "", ""}));
+        EXPECT_EQ(sheet.rowTexts(3, 6), (QStringList{"r3", "3", "=1+1", "Çağrı 日本", "", "007"}));
+        EXPECT_EQ(sheet.rowTexts(4, 6), (QStringList{"r2", "2", "", "", "", ""}));
+        EXPECT_EQ(sheet.lastRow(), 4);
+        EXPECT_TRUE(sheet.cell(3, 2)->number);
+        EXPECT_FALSE(sheet.cell(3, 3)->number);
+        EXPECT_FALSE(sheet.cell(3, 6)->number);
+    }
+}
+
+TEST(ExcelExport, OnTheQueryPageExportsTheFoundRecordsUnderTheQueryGridCaptions)
+{
+    Fixture fx(2);
+    Form1& form = *fx.form;
+    Account& account = form.account(2);
+    form.SSTab1->setCurrentIndex(Form1::AdvancedSearchingPage);
+    for (int k = 0; k < 20; ++k)
+        form.DataGrid4->setColumnCaption(k, QStringLiteral("Q%1").arg(k + 1));
+    showFound(form.DataGrid4, account, 1, 2);
+    OpenerSpy opener(form);
+
+    ExportToExcel(form, account);
+
+    EXPECT_EQ(fx.messages.warnings(), QStringList());
+    ASSERT_EQ(opener.paths.size(), 1u);
+    const auto sheets = test::readWorkbook(opener.paths[0]);
+    EXPECT_EQ(sheets[0].rowTexts(1, 3), (QStringList{"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(sheets[0].rowTexts(2, 2), (QStringList{"r2", "2"}));
+    EXPECT_EQ(sheets[0].rowTexts(3, 2), (QStringList{"r1", "1"}));
+    EXPECT_EQ(sheets[0].lastRow(), 3);
+    EXPECT_EQ(form.DataGrid4->row(), 0);
+}
+
+TEST(ExcelExport, NoOrAnotherPageChangesNothing)
+{
+    const struct {
+        bool answer;
+        int tab;
+    } cases[] = {{false, 0}, {true, 1}, {true, 2}, {true, Form1::VisualSettingsPage}};
+    for (const auto& c : cases) {
+        Fixture fx;
+        Form1& form = *fx.form;
+        Account& account = form.account(1);
+        clickRow(*account.grid, 3);
+        form.SSTab1->setCurrentIndex(c.tab);
+        form.Timer2->start();
+        form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, "one");
+        form.sb1->setPanelText(StatusBar::SecondCurrencyPanel, "two");
+        const QStringList before = panels(form);
+        fx.home.addRecords(1, {{"added later"}});  // a refresh would show it
+        OpenerSpy opener(form);
+        fx.messages.answerNext(c.answer);
+
+        ExportToExcel(form, account);
+
+        ASSERT_EQ(fx.messages.shown().size(), 1u) << c.tab;
+        EXPECT_EQ(fx.messages.shown()[0].text, kConfirm);
+        EXPECT_EQ(account.source->currentRecord(), 3) << c.tab;
+        EXPECT_EQ(account.source->recordCount(), 5) << c.tab;
+        EXPECT_EQ(panels(form), before);
+        EXPECT_TRUE(form.Timer2->isActive());
+        EXPECT_TRUE(opener.paths.isEmpty());
+        EXPECT_EQ(fx.workbooks(), QStringList());
+    }
+}
+
+TEST(ExcelExport, NothingToExportWarnsAndLeavesTimersAndPanels)
+{
+    enum Case { EmptyResult, QueryGridDetached, QueryGridEmpty, NoStatementYet, TableGone };
+    for (const Case c : {EmptyResult, QueryGridDetached, QueryGridEmpty, NoStatementYet, TableGone}) {
+        Fixture fx;
+        Form1& form = *fx.form;
+        Account* account = &form.account(1);
+        switch (c) {
+        case EmptyResult:
+            showFound(account->grid, *account, 7, 9);
+            break;
+        case QueryGridDetached:  // the account has records, but no "Find Records" yet
+            form.SSTab1->setCurrentIndex(Form1::AdvancedSearchingPage);
+            break;
+        case QueryGridEmpty:
+            form.SSTab1->setCurrentIndex(Form1::AdvancedSearchingPage);
+            showFound(form.DataGrid4, *account, 7, 9);
+            break;
+        case NoStatementYet:  // account 3, never shown
+            form.SSTab1->setCurrentIndex(Form1::AdvancedSearchingPage);
+            account = &form.account(3);
+            break;
+        case TableGone:  // the statement cannot run again
+            fx.home.execute(QStringLiteral("DROP TABLE table1"));
+            break;
+        }
+        form.Timer2->stop();
+        form.Timer1->stop();
+        const QStringList before = panels(form);
+        OpenerSpy opener(form);
+
+        ExportToExcel(form, *account);
+
+        const QString expected = c == TableGone ? "The Records Could Not Be Read ! \rno such table: table1" : kNoRecords;
+        EXPECT_EQ(fx.messages.warnings(), QStringList{expected}) << c;
+        EXPECT_EQ(panels(form), before) << c;
+        EXPECT_FALSE(form.Timer2->isActive()) << c;
+        EXPECT_FALSE(form.Timer1->isActive()) << c;
+        EXPECT_TRUE(opener.paths.isEmpty()) << c;
+        EXPECT_EQ(fx.workbooks(), QStringList()) << c;
+    }
+}
+
+TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
+{
+    enum Case { FolderMissing, ValueTooLong, NotOpened };
+    for (const Case c : {FolderMissing, ValueTooLong, NotOpened}) {
+        Fixture fx;
+        Form1& form = *fx.form;
+        Account& account = form.account(1);
+        OpenerSpy opener(form);
+        if (c == FolderMissing)  // neither a documents folder nor a home folder
+            qputenv("HOME", QDir(fx.home.root()).filePath(QStringLiteral("gone")).toUtf8());
+        if (c == ValueTooLong) {
+            fx.home.execute(QStringLiteral("UPDATE table1 SET a7 = printf('%.40000c', 'x') WHERE a1 = 'r4'"));
+        }
+        opener.answer = c != NotOpened;
+        clickRow(*account.grid, 2);
+        form.Timer2->stop();
+
+        ExportToExcel(form, account);
+
+        const QStringList warnings = fx.messages.warnings();
+        ASSERT_EQ(warnings.size(), 1) << c;
+        EXPECT_TRUE(form.Timer2->isActive()) << c;
+        EXPECT_TRUE(form.Timer1->isActive()) << c;
+        EXPECT_EQ(account.source->currentRecord(), 0) << c;
+        if (c == NotOpened) {
+            ASSERT_EQ(opener.paths.size(), 1);
+            EXPECT_EQ(warnings[0], "The Workbook Could Not Be Opened ! \r" + opener.paths[0]);
+            EXPECT_TRUE(QFile::exists(opener.paths[0]));  // kept for the user
+        } else {
+            EXPECT_TRUE(warnings[0].startsWith("The Workbook Could Not Be Written ! \r")) << warnings[0].toStdString();
+            EXPECT_TRUE(opener.paths.isEmpty()) << c;
+            EXPECT_EQ(fx.workbooks(), QStringList()) << c;  // the partial file removed
+        }
+    }
+}
