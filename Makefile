@@ -21,9 +21,10 @@ test: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search
+	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export
 	./build-bench/bench_sort
 	./build-bench/bench_search
+	./build-bench/bench_export
 
 clean:
 	rm -rf build build-test build-bench

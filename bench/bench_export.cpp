@@ -1,0 +1,184 @@
+// Export benchmark: an account table written into a new workbook through
+// Ledgora's export (one pass over the statement, number or text per value),
+// beside libxlsxwriter alone writing the same cells from memory; and the heap
+// the export uses at two record counts, which must not grow with the count.
+//
+//   bench_export [N]     N records of 20 filled fields in table1, 100000 by default
+//
+// Each time is the best of five runs after one warm-up, the two sides taking turns.
+
+#include "BenchSupport.h"
+#include "export/RecordExport.h"
+#include "export/WorkbookWriter.h"
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ldg::bench;
+
+namespace {
+
+constexpr double kThroughputTarget = 0.9;  // at least this share of libxlsxwriter's own rate
+constexpr double kHeapGrowthLimit = 1.5;   // peak heap at N records against N/10
+constexpr int kRuns = 5;
+
+const ldg::RecordQuery kByKey{QStringLiteral("table1"), {}, {}, QStringLiteral("a21 ASC")};
+
+std::array<QString, ldg::kExportColumns> captions()
+{
+    std::array<QString, ldg::kExportColumns> c;
+    for (int k = 0; k < ldg::kExportColumns; ++k)
+        c[std::size_t(k)] = QStringLiteral("Column %1").arg(k + 1);
+    return c;
+}
+
+// Every field filled: the blank later columns take copies of the earlier ones.
+void fillEveryField(sqlite3* db)
+{
+    const char* sql = "UPDATE table1 SET a9 = a6 || ' ' || a7, a10 = a1, a11 = a2, a12 = a3, a13 = a4, "
+                      "a14 = a5, a15 = a6, a16 = a7, a17 = a3 * 2, a18 = a5 || '0', a19 = a2 || ' x', "
+                      "a20 = 'Note ' || a21";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("fill every field", sqlite3_errmsg(db));
+}
+
+// The table's cells held in memory, kind decided, for libxlsxwriter alone.
+struct Cell {
+    std::string text;
+    bool number;
+    double value;
+};
+
+std::vector<Cell> loadCells(sqlite3* db, long long limit)
+{
+    std::vector<Cell> cells;
+    const std::string sql = "SELECT " +
+                            ldg::allFieldsList().section(QLatin1Char(','), 0, 19).toStdString() +
+                            " FROM table1 ORDER BY a21 LIMIT " + std::to_string(limit);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int k = 0; k < 20; ++k) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
+            Cell c{t ? t : "", t && ldg::isPlainNumber(t), 0};
+            if (c.number)
+                c.value = std::strtod(t, nullptr);
+            cells.push_back(std::move(c));
+        }
+    sqlite3_finalize(st);
+    return cells;
+}
+
+void writeAlone(const std::vector<Cell>& cells, const std::string& path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (int k = 0; k < 20; ++k)
+        worksheet_write_string(ws, 0, lxw_col_t(k), ("Column " + std::to_string(k + 1)).c_str(), nullptr);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
+        const lxw_row_t row = lxw_row_t(i / 20 + 1);
+        const lxw_col_t col = lxw_col_t(i % 20);
+        if (c.text.empty())
+            continue;
+        if (c.number)
+            worksheet_write_number(ws, row, col, c.value, nullptr);
+        else
+            worksheet_write_string(ws, row, col, c.text.c_str(), nullptr);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        fail("libxlsxwriter alone", path);
+}
+
+void exportRecords(sqlite3* db, const ldg::RecordQuery& query, const QString& path)
+{
+    if (const QString error = ldg::writeRecordsWorkbook(db, query, captions(), path); !error.isEmpty())
+        fail("export", error.toStdString());
+}
+
+// The highest heap in use while `run` runs, above the heap before it.
+long long peakHeapDuring(const std::function<void()>& run)
+{
+    const long long before = heapInUse();
+    std::atomic<bool> done{false};
+    std::atomic<long long> peak{before};
+    std::thread sampler([&] {
+        while (!done) {
+            const long long now = heapInUse();
+            if (now > peak)
+                peak = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    run();
+    done = true;
+    sampler.join();
+    return peak - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    if (count < 10)
+        fail("usage", "bench_export [record count, at least 10]");
+
+    const BenchDatabase bench(count);
+    sqlite3* db = bench.database->handle();
+    fillEveryField(db);
+    const QDir out(bench.dir.path());
+    const QString ledgoraPath = out.filePath(QStringLiteral("ledgora.xlsx"));
+    const std::string alonePath = out.filePath(QStringLiteral("alone.xlsx")).toStdString();
+
+    const std::vector<Cell> cells = loadCells(db, count);
+    // Interleaved, so that a busy machine slows both sides alike.
+    double alone = 1e300, ledgora = 1e300;
+    for (int run = 0; run <= kRuns; ++run) {
+        auto start = Clock::now();
+        writeAlone(cells, alonePath);
+        const double a = seconds(start);
+        start = Clock::now();
+        exportRecords(db, kByKey, ledgoraPath);
+        const double l = seconds(start);
+        if (run > 0) {  // the first is the warm-up
+            alone = std::min(alone, a);
+            ledgora = std::min(ledgora, l);
+        }
+    }
+    const double share = alone / ledgora;
+    const double cellsPerSecond = double(count) * 20 / ledgora;
+
+    const int tenth = count / 10;
+    const ldg::RecordQuery firstTenth{QStringLiteral("table1"), QStringLiteral("a21 <= ?"),
+                                      {QString::number(tenth)}, QStringLiteral("a21 ASC")};
+    const long long heapTenth = peakHeapDuring([&] { exportRecords(db, firstTenth, ledgoraPath); });
+    const long long heapAll = peakHeapDuring([&] { exportRecords(db, kByKey, ledgoraPath); });
+    const double growth = double(heapAll) / double(std::max(heapTenth, 1LL));
+
+    std::printf("Best of %d runs after one warm-up; %d records x 20 fields\n\n", kRuns, count);
+    std::printf("libxlsxwriter alone, cells from memory: %8.3f s\n", alone);
+    std::printf("Ledgora export, cells from the database: %7.3f s  (%.0f cells/s)\n", ledgora, cellsPerSecond);
+    const bool fast = share >= kThroughputTarget;
+    std::printf("throughput: %.2fx libxlsxwriter's (target >= %.1fx)  %s\n", share, kThroughputTarget,
+                fast ? "PASS" : "FAIL");
+    const bool flat = growth <= kHeapGrowthLimit;
+    std::printf("peak heap during the export: %lld KB at %d records, %lld KB at %d (%.2fx; limit %.1fx)  %s\n",
+                heapTenth / 1024, tenth, heapAll / 1024, count, growth, kHeapGrowthLimit, flat ? "PASS" : "FAIL");
+    std::printf("workbook size: %lld KB\n", QFileInfo(ledgoraPath).size() / 1024);
+    return 0;
+}
