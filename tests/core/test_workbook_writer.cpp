@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <clocale>
+#include <locale.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -146,15 +149,47 @@ TEST(WorkbookWriter, AFailureLeavesNoFile)
     EXPECT_FALSE(QFile::exists(fx.path));
 }
 
+// Switches LC_NUMERIC to a locale with a decimal comma while it lives. A machine
+// without one gets it built into a temporary folder that LOCPATH points at.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)), oldLocPath_(qgetenv("LOCPATH"))
+    {
+        static const char* const kName = "fr_FR.UTF-8";
+        if (std::setlocale(LC_NUMERIC, kName))
+            return;
+        const QString built = QDir(dir_.path()).filePath(QLatin1String(kName));
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {"-i", "fr_FR", "-f", "UTF-8", built});
+        if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+            return;
+        qputenv("LOCPATH", dir_.path().toUtf8());
+        std::setlocale(LC_NUMERIC, kName);
+    }
+    ~DecimalCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, before_.c_str());
+        qputenv("LOCPATH", oldLocPath_);
+    }
+    bool active() const { return std::localeconv()->decimal_point == std::string(","); }
+
+private:
+    QTemporaryDir dir_;
+    std::string before_;
+    QByteArray oldLocPath_;
+};
+
 TEST(WorkbookWriter, NumbersKeepTheirPointUnderADecimalCommaLocale)
 {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
     Fixture fx;
     fx.home.addRecords(1, {{"2.5", "-0.125"}});
-    const QString error = fx.write(kAllByKey);
-    std::setlocale(LC_NUMERIC, before.c_str());
+    QString error;
+    {
+        const DecimalCommaLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma can be had here";
+        error = fx.write(kAllByKey);
+    }
     ASSERT_EQ(error, "");
     const auto sheets = test::readWorkbook(fx.path);
     EXPECT_EQ(sheets[0].rowTexts(2, 2), (QStringList{"2.5", "-0.125"}));
