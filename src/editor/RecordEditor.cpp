@@ -6,8 +6,8 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/Database.h"
+#include "platform/DialogLook.h"
 #include "platform/MessageBoxes.h"
-#include "platform/NumberText.h"
 #include "platform/Twips.h"
 #include "platform/WindowTransparency.h"
 
@@ -27,8 +27,6 @@ constexpr double kFrameLefts[] = {120, 3960, 7800};
 constexpr double kFrameTops[] = {120, 968, 1823, 2678, 3533, 4388, 5243};
 constexpr double kFrameWidth = 3735, kFrameHeight = 743;
 
-const QColor kInk(0, 64, 64);
-const QColor kBoxBack(252, 254, 237);
 const QColor kHighlightedBoxBack(255, 255, 225);  // box 7 of the third account
 
 struct ButtonDesign {
@@ -49,13 +47,6 @@ const ButtonDesign kButtons[] = {
 
 // com1's tag: the ActiveBox.
 constexpr const char* kTag = "tag";
-
-QFont tahoma(double points)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 QString captionPrefix(RecordEditorMode mode)
 {
@@ -98,24 +89,14 @@ void RecordEditor::buildControls()
 {
     for (int i = 0; i < kUserFieldCount; ++i) {
         const int k = i + 1;
-        auto* frame = frames[std::size_t(i)] = new QGroupBox(QStringLiteral("None %1").arg(k), this);
-        frame->setObjectName(QStringLiteral("Frame%1").arg(k));
-        frame->setFont(tahoma(9));
-        QPalette framePalette = frame->palette();
-        framePalette.setColor(QPalette::WindowText, kInk);
-        frame->setPalette(framePalette);
+        auto* frame = frames[std::size_t(i)] =
+            makeDialogFrame(this, QStringLiteral("Frame%1").arg(k), QStringLiteral("None %1").arg(k));
         placeTwips(frame, kFrameLefts[i / kFramesPerColumn], kFrameTops[i % kFramesPerColumn], kFrameWidth,
                    kFrameHeight);
 
-        auto* text = boxes[std::size_t(i)] = new QLineEdit(frame);
-        text->setObjectName(QStringLiteral("Text%1").arg(k));
-        text->setFont(tahoma(8.25));
-        QPalette boxPalette = text->palette();
-        boxPalette.setColor(QPalette::Text, kInk);
-        boxPalette.setColor(QPalette::Base, account_.number == 3 && k == 7 ? kHighlightedBoxBack : kBoxBack);
-        text->setPalette(boxPalette);
-        text->setMaxLength(kBoxLimit);
-        text->setFocusPolicy(Qt::ClickFocus);
+        auto* text = boxes[std::size_t(i)] = makeDialogBox(
+            frame, QStringLiteral("Text%1").arg(k), kBoxLimit,
+            account_.number == 3 && k == 7 ? kHighlightedBoxBack : kDialogBoxBack);
         placeTwips(text, 240, 280, 3255, 315);
         // A long stored value may exceed the limit; typing can only shrink it back.
         connect(text, &QLineEdit::textEdited, text, [text](const QString& now) {
@@ -125,16 +106,8 @@ void RecordEditor::buildControls()
     }
 
     for (const ButtonDesign& design : kButtons) {
-        auto* button = this->*design.member = new QPushButton(QLatin1String(design.caption), this);
-        button->setObjectName(QLatin1String(design.name));
-        button->setToolTip(QLatin1String(design.toolTip));
-        button->setFont(tahoma(8.25));
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
-                                             " border: 1px solid rgb(128, 128, 128); }"));
-        // Enter runs one action through the key handler, never a default button.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->setFocusPolicy(Qt::ClickFocus);
+        auto* button = this->*design.member = makeDialogButton(
+            this, QLatin1String(design.name), QLatin1String(design.caption), QLatin1String(design.toolTip));
         placeTwips(button, design.left, design.top, design.width, kButtonHeight);
         button->installEventFilter(this);
     }
@@ -147,11 +120,7 @@ void RecordEditor::buildControls()
 
 void RecordEditor::Form_Load()
 {
-    // A level that is no number reads as 0, which the transparency routine keeps opaque.
-    const LeadingNumber level = valueOf(form_.Combo18->tag());
-    if (!level.overflow && level.value != 255)
-        if (const auto whole = toWholeNumber16(level.value))
-            SetWindowTransparency(this, *whole);
+    ApplyTransparencyLevel(this, form_.Combo18->tag());
 
     for (int k = 1; k <= kUserFieldCount; ++k)
         frames[std::size_t(k - 1)]->setTitle(account_.grid->columnCaption(k - 1));

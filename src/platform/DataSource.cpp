@@ -180,7 +180,7 @@ QString DataSource::field(const QString& name) const
     return row(current).values[std::size_t(k - 1)];
 }
 
-QString DataSource::runWrite(const QString& sql, const RecordFields* values, long long key)
+QString DataSource::runWrite(const QString& sql, std::span<const QString> values, long long key)
 {
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
@@ -189,9 +189,8 @@ QString DataSource::runWrite(const QString& sql, const RecordFields* values, lon
     if (!st.ok())
         return lastError(db);
     int index = 0;
-    if (values)
-        for (const QString& value : *values)
-            st.bind(++index, value);
+    for (const QString& value : values)
+        st.bind(++index, value);
     if (key)
         st.bind(++index, key);
     return changedExactlyOne(db, st.step());
@@ -203,7 +202,7 @@ QString DataSource::addNew(const RecordFields& values)
     const QString error = runWrite(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
                                        userFieldsList() + QStringLiteral(") VALUES (") + placeholders +
                                        QLatin1Char(')'),
-                                   &values, 0);
+                                   values, 0);
     if (!error.isEmpty())
         return error;
     if (hasResult_) {
@@ -228,8 +227,24 @@ QString DataSource::update(const RecordFields& values)
     const long long key = keys_[std::size_t(current)];
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + assignments +
                                        QStringLiteral(" WHERE a21 = ?"),
-                                   &values, key);
+                                   values, key);
     rowCache_.erase(key);  // show what the database holds, changed or not
+    emit rowChanged(current);
+    return error;
+}
+
+QString DataSource::updateField(int k, const QString& value)
+{
+    const int current = currentRecord();
+    if (current < 0)
+        return QStringLiteral("there is no current record");
+    if (k < 1 || k > kUserFieldCount)
+        return QStringLiteral("there is no field a%1").arg(k);
+    const long long key = keys_[std::size_t(current)];
+    const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
+                                       QStringLiteral(" = ? WHERE a21 = ?"),
+                                   std::span(&value, 1), key);
+    rowCache_.erase(key);
     emit rowChanged(current);
     return error;
 }
@@ -241,7 +256,7 @@ QString DataSource::deleteCurrent()
         return QStringLiteral("there is no current record");
     const long long key = keys_[std::size_t(current)];
     const QString error =
-        runWrite(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"), nullptr, key);
+        runWrite(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"), {}, key);
     rowCache_.erase(key);  // show what the database holds, deleted or not
     if (!error.isEmpty()) {
         emit rowChanged(current);

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
     QString addNew(const RecordFields& values);
     // Stores all twenty fields into the current record.
     QString update(const RecordFields& values);
+    // Stores `value` into field k (1..20) of the current record alone.
+    QString updateField(int k, const QString& value);
     // Deletes the current record; the next record becomes current, else the
     // previous one, else none.
     QString deleteCurrent();
@@ -91,7 +94,7 @@ private:
     QString openDatabase();
     // Runs one insert, update or delete with `values` and then `key` (when not 0)
     // bound in order; it must change exactly one record.
-    QString runWrite(const QString& sql, const RecordFields* values, long long key);
+    QString runWrite(const QString& sql, std::span<const QString> values, long long key);
     void moveTo(int position);
 
     std::shared_ptr<Database> database_;

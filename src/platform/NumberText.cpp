@@ -97,6 +97,10 @@ std::optional<QString> numberText(double value)
         return std::nullopt;
     if (value == 0)
         return QStringLiteral("0");  // also for -0
+    // Whole numbers a double holds exactly keep every digit: 1000000000000001, not 1e+15.
+    constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+    if (std::abs(value) < kExactWhole && value == std::trunc(value))
+        return QString::number(value, 'f', 0);
     return QString::number(value, 'g', 15);
 }
 

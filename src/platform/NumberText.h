@@ -16,8 +16,9 @@ struct LeadingNumber {
 };
 LeadingNumber valueOf(const QString& text);
 
-// A number as the program writes it into a record: whole numbers as digits,
-// fractions with '.', at most 15 significant digits; nothing for infinity or NaN.
+// A number as the program writes it into a record: whole numbers as all their
+// digits (up to 2^53), fractions with '.' and at most 15 significant digits;
+// nothing for infinity or NaN.
 std::optional<QString> numberText(double value);
 
 // Rounds to a signed 16-bit whole number, halves to even; nothing when out of range.

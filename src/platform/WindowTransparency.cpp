@@ -1,5 +1,7 @@
 #include "platform/WindowTransparency.h"
 
+#include "platform/NumberText.h"
+
 #include <QWidget>
 
 namespace ldg {
@@ -10,6 +12,15 @@ int SetWindowTransparency(QWidget* window, int level)
         return 1;
     window->setWindowOpacity(level < 100 ? 1.0 : level / 255.0);
     return 0;
+}
+
+void ApplyTransparencyLevel(QWidget* window, const QString& level)
+{
+    const LeadingNumber number = valueOf(level);
+    if (number.overflow || number.value == 255)
+        return;
+    if (const auto whole = toWholeNumber16(number.value))
+        SetWindowTransparency(window, *whole);
 }
 
 }  // namespace ldg

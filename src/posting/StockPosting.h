@@ -1,8 +1,12 @@
 #pragma once
+#include <QString>
+
+class QWidget;
 
 namespace ldg {
 
 class Form1;
+struct Account;
 
 // Adds 1 to / subtracts 1 from the stock column of the active account's current record.
 void InsertValue(Form1& form);
@@ -11,5 +15,18 @@ void RemoveValue(Form1& form);
 enum class PostingDirection { Insert, Remove };
 // Shows the title-less amount dialog (Form2 to insert, Form3 to remove), modally.
 void ShowAmountDialog(Form1& form, PostingDirection direction);
+
+// The account's stock column as its Input - Output list shows it, saved or not:
+// 1..20 for field a1..a20, 0 for "No Input - Output", -1 when nothing is chosen.
+int stockColumn(const Account& account);
+// The warning of a posting command while the account has no stock column.
+QString noStockColumnText(PostingDirection direction);
+
+// Adds `delta` to the stock field ak (k = 1..20) of the account's current record
+// and stores the sum as plain number text. The field's own text is read for its
+// leading number; an empty or NULL field counts as 0. A value out of the range of
+// a double, or a write the database refuses, gets a warning over `parent` and
+// changes nothing; the result tells whether the record was written.
+bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta);
 
 }  // namespace ldg

@@ -97,6 +97,25 @@ QStringList TestHome::columnValues(int table, int field) const
     return values;
 }
 
+std::vector<QStringList> TestHome::records(int table) const
+{
+    Database db(databaseFile());
+    if (!db.open().isEmpty())
+        throw std::runtime_error("cannot open the test database");
+    Statement st(db.handle(), QStringLiteral("SELECT * FROM table%1 ORDER BY a21").arg(table));
+    std::vector<QStringList> records;
+    while (st.step() == SQLITE_ROW) {
+        QStringList fields;
+        for (int k = 0; k < kUserFieldCount; ++k) {
+            bool isNull = false;
+            const QString text = st.text(k, &isNull);
+            fields << (isNull ? QStringLiteral("<null>") : text);
+        }
+        records.push_back(fields);
+    }
+    return records;
+}
+
 void TestHome::execute(const QString& sql) const
 {
     Database db(databaseFile());

@@ -30,6 +30,8 @@ public:
     void addRecords(int table, const std::vector<std::vector<QString>>& records) const;
     // The a1 values of a table in key order.
     QStringList columnValues(int table, int field = 1) const;
+    // Every record of a table in key order, as its twenty fields; NULL as "<null>".
+    std::vector<QStringList> records(int table) const;
     // Raw SQL on the database file, for fixtures the program itself cannot make.
     void execute(const QString& sql) const;
 

@@ -6,7 +6,6 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
-#include "platform/Database.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -40,25 +38,6 @@ Record recordOf(const QString& stem)
 QStringList recordList(const Record& r)
 {
     return QStringList(r.begin(), r.end());
-}
-
-// Every stored record of `table` as its twenty fields, in key order; NULL as "<null>".
-std::vector<QStringList> storedRecords(const test::TestHome& home, int table)
-{
-    Database db(home.databaseFile());
-    EXPECT_TRUE(db.open().isEmpty());
-    Statement st(db.handle(), QStringLiteral("SELECT * FROM table%1 ORDER BY a21").arg(table));
-    std::vector<QStringList> records;
-    while (st.step() == SQLITE_ROW) {
-        QStringList fields;
-        for (int k = 0; k < kUserFieldCount; ++k) {
-            bool isNull = false;
-            const QString text = st.text(k, &isNull);
-            fields << (isNull ? QStringLiteral("<null>") : text);
-        }
-        records.push_back(fields);
-    }
-    return records;
 }
 
 QStringList boxTexts(const RecordEditor& editor)
@@ -286,7 +265,7 @@ TEST(RecordEditorSaving, SaveNewStoresEveryFieldExactlyAndStaysOpenForTheNext)
 
     QTest::mouseClick(editor->com5, Qt::LeftButton);
 
-    const auto stored = storedRecords(home, 1);
+    const auto stored = home.records(1);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0], recordList(recordOf("old")));
     EXPECT_EQ(stored[1], recordList(typed));  // empty boxes stored as empty text, not NULL
@@ -304,7 +283,7 @@ TEST(RecordEditorSaving, SaveNewStoresEveryFieldExactlyAndStaysOpenForTheNext)
     for (int k = 1; k <= kUserFieldCount; ++k)
         editor->setBoxText(k, typed[std::size_t(k - 1)]);
     QTest::mouseClick(editor->com5, Qt::LeftButton);
-    const auto again = storedRecords(home, 1);
+    const auto again = home.records(1);
     ASSERT_EQ(again.size(), 3u);
     EXPECT_EQ(again[2], recordList(typed));
 }
@@ -332,7 +311,7 @@ TEST(RecordEditorSaving, SaveUpdatesOnlyTheShownRecordAndCloses)
     Record expected = middle;
     expected[1] = "changed 'two'";
     expected[5] = "";  // an empty box writes empty text where NULL was
-    const auto stored = storedRecords(home, 2);
+    const auto stored = home.records(2);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0], recordList(recordOf("a")));
     EXPECT_EQ(stored[1], recordList(expected));
@@ -364,14 +343,14 @@ TEST(RecordEditorSaving, DeleteAsksAndRemovesOnlyTheShownRecordOnYes)
     EXPECT_EQ(messages.shown()[0].kind, MessageKind::Question);
     EXPECT_EQ(messages.shown()[0].title, "Ledgora");
     EXPECT_EQ(messages.shown()[0].text, "Are You Sure You Want to Delete This Record ? ");
-    EXPECT_EQ(storedRecords(home, 3).size(), 3u);
+    EXPECT_EQ(home.records(3).size(), 3u);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(statusText(form), before);
 
     messages.answerNext(true);
     QTest::mouseClick(editor->com3, Qt::LeftButton);
     EXPECT_EQ(messages.shown().size(), 2u);
-    const auto stored = storedRecords(home, 3);
+    const auto stored = home.records(3);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0], recordList(recordOf("a")));
     EXPECT_EQ(stored[1], recordList(recordOf("c")));
@@ -397,7 +376,7 @@ TEST(RecordEditorSaving, AnEmptyFirstBoxIsRefusedAndNothingIsWritten)
         press(*editor, Qt::Key_Return);
 
         ASSERT_EQ(messages.warnings(), QStringList{"You must Fill First Text Box ! "});
-        EXPECT_EQ(storedRecords(home, 1), std::vector<QStringList>{recordList(recordOf("a"))});
+        EXPECT_EQ(home.records(1), std::vector<QStringList>{recordList(recordOf("a"))});
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->box(5)->text(), "kept");
         EXPECT_EQ(focusedBox(*editor), 1);
@@ -461,7 +440,7 @@ TEST(RecordEditorKeys, EscClosesWithoutWritingInEveryMode)
         EXPECT_FALSE(editor->isVisible());
         EXPECT_EQ(editor->result(), QDialog::Rejected);
     }
-    EXPECT_EQ(storedRecords(home, 1), std::vector<QStringList>{recordList(recordOf("a"))});
+    EXPECT_EQ(home.records(1), std::vector<QStringList>{recordList(recordOf("a"))});
     EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -591,7 +570,7 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                  .arg(QLatin1String(event)));
         }
-        const auto storedBefore = storedRecords(home, 1);
+        const auto storedBefore = home.records(1);
         const QString statusBefore = statusText(form);
 
         press(*editor, Qt::Key_Return);
@@ -601,7 +580,7 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
         EXPECT_TRUE(warning.startsWith(c.firstPart + "\r")) << qPrintable(warning);
         EXPECT_TRUE(warning.contains(c.reason)) << qPrintable(warning);
         EXPECT_EQ(statusText(form), statusBefore) << c.what;
-        EXPECT_EQ(storedRecords(home, 1), storedBefore) << c.what;
+        EXPECT_EQ(home.records(1), storedBefore) << c.what;
         EXPECT_TRUE(editor->isVisible()) << c.what;
         EXPECT_EQ(boxTexts(*editor), boxesBefore) << c.what;
         // The grid shows what the database holds.

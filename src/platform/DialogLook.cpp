@@ -1,0 +1,55 @@
+#include "platform/DialogLook.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ldg {
+
+QFont tahoma(double points)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QGroupBox* makeDialogFrame(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setFont(tahoma(9));
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, kDialogInk);
+    frame->setPalette(palette);
+    return frame;
+}
+
+QLineEdit* makeDialogBox(QWidget* parent, const QString& name, int limit, const QColor& back)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(tahoma(8.25));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, kDialogInk);
+    palette.setColor(QPalette::Base, back);
+    box->setPalette(palette);
+    box->setMaxLength(limit);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QString& caption, const QString& toolTip)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setFont(tahoma(8.25));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
+                                         " border: 1px solid rgb(128, 128, 128); }"));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
+}  // namespace ldg

@@ -1,0 +1,500 @@
+// Stock posting: the single-step commands and the amount dialogs change the stock
+// column of the active account's current record, driven through the real controls.
+#include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "posting/AmountDialog.h"
+#include "posting/StockPosting.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace ldg;
+
+namespace {
+
+const QString kNoRecord = "No Selected a Record in This Account ! \rPlease Select a Record ! ";
+const QString kNoInput = "No Set a Table for Input Process ! ";
+const QString kNoOutput = "No Set a Table for Output Process ! ";
+constexpr int kStock = 3;  // the stock column of most cases: field a3
+
+// The account's Input - Output list, made here while its page is not built yet.
+ComboList* stockList(Account& account)
+{
+    if (!account.inputOutput.list) {
+        auto* list = new ComboList(account.innerStrip->widget(InputOutputPage));
+        list->appendItem(QStringLiteral("No Input - Output"));
+        for (int k = 0; k < kUserFieldCount; ++k)
+            list->appendItem(account.grid->columnCaption(k));
+        account.inputOutput.list = list;
+    }
+    return account.inputOutput.list;
+}
+
+void chooseStockColumn(Account& account, int k)
+{
+    stockList(account)->select(k);
+}
+
+// Records one line each, their fields joined by "|", for readable failures.
+std::string joined(const std::vector<QStringList>& records)
+{
+    QStringList lines;
+    for (const QStringList& fields : records)
+        lines << fields.join(QLatin1Char('|'));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// Three records whose a3 is `stock` in the second (NULL for nullopt); a5 is NULL in all.
+void addStockRecords(const test::TestHome& home, int table, const std::optional<QString>& stock)
+{
+    home.addRecords(table, {{"first", "x", "5", "y"}, {"second", "x", stock.value_or("<null>"), "y"},
+                            {"third", "x", "9", "y"}});
+    if (!stock)
+        home.execute(QStringLiteral("UPDATE table%1 SET a3 = NULL WHERE a1 = 'second'").arg(table));
+}
+
+// The account's page shown with its records loaded and the second one current.
+void showSecondRecord(Form1& form, Account& account)
+{
+    form.SSTab1->setCurrentIndex(account.mainTab);
+    if (account.number != 1)
+        QTest::mouseClick(account.sortAll, Qt::LeftButton);
+    account.source->setCurrentRecord(1);
+}
+
+// The dialog as ShowAmountDialog shows it, shown and active so that keys and
+// focus behave as under the modal loop.
+std::unique_ptr<AmountDialog> openDialog(Form1& form, PostingDirection direction)
+{
+    auto dialog = std::make_unique<AmountDialog>(form, direction);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    return dialog;
+}
+
+// How the amount reaches the box: typed key by key, or pasted whole.
+enum class Entry { Typed, Pasted };
+
+void enterAmount(AmountDialog& dialog, const QString& amount, Entry entry)
+{
+    if (entry == Entry::Typed)
+        QTest::keyClicks(dialog.Text1, amount);
+    else
+        dialog.Text1->insert(amount);  // what the box's context menu does
+}
+
+}  // namespace
+
+TEST(StockPosting, OldValueAndAmountGiveTheStoredValue)
+{
+    struct Case {
+        std::optional<QString> before;  // nullopt: NULL
+        PostingDirection direction;
+        std::optional<QString> amount;  // nullopt: the single-step command
+        Entry entry;
+        QString after;
+    };
+    using enum PostingDirection;
+    const Case cases[] = {
+        // One unit.
+        {"", Insert, {}, Entry::Typed, "1"},
+        {"", Remove, {}, Entry::Typed, "-1"},
+        {std::nullopt, Insert, {}, Entry::Typed, "1"},
+        {"0", Remove, {}, Entry::Typed, "-1"},
+        {"-1", Insert, {}, Entry::Typed, "0"},
+        {"12 pcs", Insert, {}, Entry::Typed, "13"},
+        {"abc", Insert, {}, Entry::Typed, "1"},
+        {"2.5", Insert, {}, Entry::Typed, "3.5"},
+        {"2.5", Remove, {}, Entry::Typed, "1.5"},
+        {"2,5", Insert, {}, Entry::Typed, "3"},
+        {"1 000", Insert, {}, Entry::Typed, "1001"},
+        {"&HFF", Insert, {}, Entry::Typed, "256"},
+        {"1E3", Remove, {}, Entry::Typed, "999"},
+        {"999999999999999", Insert, {}, Entry::Typed, "1000000000000000"},
+        {"1000000000000000", Insert, {}, Entry::Typed, "1000000000000001"},
+        {"1E300", Insert, {}, Entry::Typed, "1e+300"},
+        // A typed amount: its comma is the decimal sign.
+        {"7", Insert, "12,5", Entry::Typed, "19.5"},
+        {"4", Remove, "10", Entry::Typed, "-6"},
+        {"12 pcs", Insert, "3", Entry::Typed, "15"},
+        {"2.5", Insert, "1", Entry::Typed, "3.5"},
+        {"2,5", Insert, "1", Entry::Typed, "3"},
+        {"1 000", Insert, "1", Entry::Typed, "1001"},
+        {"", Remove, ",25", Entry::Typed, "-0.25"},
+        {std::nullopt, Insert, "8", Entry::Typed, "8"},
+        {"0.1", Insert, "0,2", Entry::Typed, "0.3"},
+        {"abc", Remove, "3", Entry::Typed, "-3"},
+        // Typing keeps only digits and commas; pasted text keeps its sign.
+        {"10", Insert, "-3.5x", Entry::Typed, "45"},
+        {"10", Insert, "-3", Entry::Pasted, "7"},
+        {"10", Remove, "&H10", Entry::Pasted, "-6"},
+        {"10", Insert, "1 000", Entry::Pasted, "1010"},
+        {"3", Remove, "3", Entry::Typed, "0"},
+        // An amount with no digit writes nothing, whatever the field holds.
+        {"12 pcs", Insert, "", Entry::Typed, "12 pcs"},
+        {"", Remove, ",,", Entry::Typed, ""},
+        {std::nullopt, Insert, "abc", Entry::Pasted, "<null>"},
+    };
+    for (const Case& c : cases) {
+        const QString context = QStringLiteral("%1 %2 %3")
+                                    .arg(c.before.value_or("<null>"), c.direction == Insert ? "+" : "-",
+                                         c.amount.value_or("one unit"));
+        test::TestHome home;
+        addStockRecords(home, 1, c.before);
+        const std::vector<QStringList> before = home.records(1);
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(1);
+        showSecondRecord(form, account);
+        chooseStockColumn(account, kStock);
+
+        if (!c.amount) {
+            (c.direction == Insert ? InsertValue : RemoveValue)(form);
+        } else {
+            const auto dialog = openDialog(form, c.direction);
+            enterAmount(*dialog, *c.amount, c.entry);
+            QTest::keyClick(dialog->Text1, Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible()) << qPrintable(context);
+        }
+
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(context);
+        std::vector<QStringList> expected = before;
+        expected[1][kStock - 1] = c.after;
+        EXPECT_EQ(joined(home.records(1)), joined(expected)) << qPrintable(context);
+        EXPECT_EQ(account.source->currentRecord(), 1) << qPrintable(context);
+        EXPECT_EQ(account.grid->columnText(kStock - 1).toStdString(), (c.after == "<null>" ? "" : c.after).toStdString())
+            << qPrintable(context);
+    }
+}
+
+TEST(StockPosting, EachAccountPostsToItsOwnTableWithItsOwnList)
+{
+    test::TestHome home;
+    for (int n = 1; n <= 3; ++n)
+        addStockRecords(home, n, "10");
+    const std::vector<QStringList> before[] = {home.records(1), home.records(2), home.records(3)};
+    test::MessageRecorder messages;
+    Form1 form;
+    // Each account's list names another column; the choice is shown, never saved.
+    const int columns[] = {2, 3, 4};
+    for (Account& account : form.accounts())
+        chooseStockColumn(account, columns[account.number - 1]);
+
+    for (Account& account : form.accounts()) {
+        showSecondRecord(form, account);
+        InsertValue(form);
+        InsertValue(form);
+        RemoveValue(form);
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(home.settingsFileExists());
+    for (int n = 1; n <= 3; ++n) {
+        std::vector<QStringList> expected = before[n - 1];
+        const int k = columns[n - 1];
+        expected[1][k - 1] = QString::number(expected[1][k - 1].toInt() + 1);
+        if (k == 2)
+            expected[1][1] = "1";  // "x" reads as 0
+        EXPECT_EQ(joined(home.records(n)), joined(expected)) << "account " << n;
+    }
+}
+
+TEST(StockPosting, WarningsComeInTheirOrderAndOnlyWhereAnAccountIsShown)
+{
+    enum class Setup { OwnPage, EmptyAccount, VisualSettings, QueryPageWithoutAccount };
+    struct Case {
+        const char* what;
+        Setup setup;
+        int column;
+        QStringList insertWarnings, removeWarnings;
+    };
+    const Case cases[] = {
+        {"no stock column", Setup::OwnPage, 0, {kNoInput}, {kNoOutput}},
+        {"no stock column and no record", Setup::EmptyAccount, 0, {kNoInput}, {kNoOutput}},
+        {"no record", Setup::EmptyAccount, kStock, {kNoRecord}, {kNoRecord}},
+        {"nothing chosen in the list", Setup::OwnPage, -1, {}, {}},
+        {"nothing chosen, no record", Setup::EmptyAccount, -1, {}, {}},
+        {"visual settings", Setup::VisualSettings, 0, {}, {}},
+        {"query page naming no account", Setup::QueryPageWithoutAccount, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        addStockRecords(home, 1, "10");
+        if (c.setup == Setup::EmptyAccount)
+            home.execute("DELETE FROM table1");
+        const std::vector<QStringList> before = home.records(1);
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(1);
+        chooseStockColumn(account, c.column);
+        if (c.setup == Setup::VisualSettings)
+            form.SSTab1->setCurrentIndex(Form1::VisualSettingsPage);
+        else if (c.setup == Setup::QueryPageWithoutAccount)
+            form.SSTab1->setCurrentIndex(Form1::AdvancedSearchingPage);
+
+        InsertValue(form);
+        EXPECT_EQ(messages.warnings(), c.insertWarnings) << c.what;
+        messages.clear();
+        RemoveValue(form);
+        EXPECT_EQ(messages.warnings(), c.removeWarnings) << c.what;
+        for (const ShownMessage& shown : messages.shown())
+            EXPECT_EQ(shown.title, "Ledgora") << c.what;
+        EXPECT_EQ(joined(home.records(1)), joined(before)) << c.what;
+    }
+}
+
+TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
+{
+    enum class Fault { None, TriggerAborts, RecordGone };
+    struct Case {
+        const char* what;
+        QString before;
+        std::optional<QString> pastedAmount;  // nullopt: the single-step command
+        PostingDirection direction;
+        Fault fault;
+        QString warning;  // "<path>" stands for the database file
+    };
+    using enum PostingDirection;
+    const QString refused = "The Record Could Not Be Updated ! \r<path> : ";
+    const Case cases[] = {
+        {"stored value beyond a double", "1E400", {}, Insert, Fault::None,
+         "The Stock Value of This Record is Out of Range ! "},
+        {"stored value beyond a double, typed amount", "-1D999", "5", Remove, Fault::None,
+         "The Stock Value of This Record is Out of Range ! "},
+        {"amount beyond a double", "5", "1E400", Insert, Fault::None, "The Amount is Out of Range ! "},
+        {"sum beyond a double", "1.7E308", "1,7E308", Insert, Fault::None, "The New Stock Value is Out of Range ! "},
+        {"difference beyond a double", "-1.7E308", "1.7E308", Remove, Fault::None,
+         "The New Stock Value is Out of Range ! "},
+        {"database refuses, one unit", "5", {}, Insert, Fault::TriggerAborts, refused + "refused "},
+        {"database refuses, amount", "5", "2", Remove, Fault::TriggerAborts, refused + "refused "},
+        {"record removed meanwhile", "5", "2", Insert, Fault::RecordGone,
+         refused + "the record is no longer in the database "},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        addStockRecords(home, 1, c.before);
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(1);
+        showSecondRecord(form, account);
+        chooseStockColumn(account, kStock);
+        if (c.fault == Fault::TriggerAborts)
+            home.execute("CREATE TRIGGER refuse BEFORE UPDATE ON table1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        else if (c.fault == Fault::RecordGone)
+            home.execute("DELETE FROM table1 WHERE a1 = 'second'");
+        const std::vector<QStringList> before = home.records(1);
+
+        if (!c.pastedAmount) {
+            (c.direction == Insert ? InsertValue : RemoveValue)(form);
+        } else {
+            const auto dialog = openDialog(form, c.direction);
+            enterAmount(*dialog, *c.pastedAmount, Entry::Pasted);
+            QTest::keyClick(dialog->Text1, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << c.what << ": the dialog stays open to try again";
+            EXPECT_EQ(dialog->Text1->text(), *c.pastedAmount) << c.what;
+        }
+        QString warning = c.warning;
+        warning.replace("<path>", home.databaseFile());
+        EXPECT_EQ(messages.warnings(), QStringList{warning}) << c.what;
+        EXPECT_EQ(joined(home.records(1)), joined(before)) << c.what;
+    }
+}
+
+TEST(AmountDialog, LooksAsDesignedAndOpensWithTheFocusInItsBox)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    for (PostingDirection direction : {PostingDirection::Insert, PostingDirection::Remove}) {
+        const auto dialog = openDialog(form, direction);
+        EXPECT_EQ(dialog->objectName(), direction == PostingDirection::Insert ? "Form2" : "Form3");
+        EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(dialog->windowTitle(), "");
+        EXPECT_EQ(dialog->size(), QSize(256, 42));  // 3840 x 630 twips at 96 dots per inch
+        EXPECT_EQ(dialog->Frame1->title(), "");
+        EXPECT_EQ(dialog->OK->text(), "OK");
+        EXPECT_EQ(dialog->OK->toolTip(), " Enter ");
+        EXPECT_FALSE(dialog->OK->autoDefault());
+        EXPECT_FALSE(dialog->OK->isDefault());
+        EXPECT_EQ(dialog->Text1->text(), "");
+        EXPECT_EQ(dialog->Text1->maxLength(), 120);
+        EXPECT_EQ(dialog->Text1->palette().color(QPalette::Base), QColor(252, 254, 237));
+        for (QWidget* control : {static_cast<QWidget*>(dialog->Text1), static_cast<QWidget*>(dialog->OK)})
+            EXPECT_FALSE(control->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(dialog->Text1->hasFocus());
+    }
+}
+
+TEST(AmountDialog, TransparencyFollowsTheLevelInTheListsTag)
+{
+    const struct {
+        QString tag;
+        double opacity;
+    } cases[] = {{"255", 1.0}, {"160", 160 / 255.0}, {"200", 200 / 255.0}, {"120", 120 / 255.0},
+                 {"300", 1.0}, {"-5", 1.0},          {"abc", 1.0},         {"", 1.0}};
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    for (const auto& c : cases) {
+        form.Combo18->setTag(c.tag);
+        AmountDialog dialog(form, PostingDirection::Insert);
+        EXPECT_NEAR(dialog.windowOpacity(), c.opacity, 0.01) << qPrintable(c.tag);
+    }
+}
+
+TEST(AmountDialog, EscClosesWithAnyModifierAndPostsNothing)
+{
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                               Qt::AltModifier, Qt::ShiftModifier | Qt::ControlModifier};
+    test::TestHome home;
+    addStockRecords(home, 1, "5");
+    const std::vector<QStringList> before = home.records(1);
+    test::MessageRecorder messages;
+    Form1 form;
+    showSecondRecord(form, form.account(1));
+    chooseStockColumn(form.account(1), kStock);
+    for (Qt::KeyboardModifiers modifier : modifiers) {
+        const auto dialog = openDialog(form, PostingDirection::Insert);
+        QTest::keyClicks(dialog->Text1, "4");
+        QTest::keyClick(dialog->Text1, Qt::Key_Escape, modifier);
+        EXPECT_FALSE(dialog->isVisible()) << int(modifier);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(joined(home.records(1)), joined(before));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(AmountDialog, EnterAndOkPostExactlyOnce)
+{
+    struct Case {
+        const char* what;
+        Qt::Key key;  // Qt::Key_unknown: a click on OK
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"OK clicked", Qt::Key_unknown, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        addStockRecords(home, 1, "5");
+        test::MessageRecorder messages;
+        Form1 form;
+        showSecondRecord(form, form.account(1));
+        chooseStockColumn(form.account(1), kStock);
+        const auto dialog = openDialog(form, PostingDirection::Insert);
+        QTest::keyClicks(dialog->Text1, "2");
+        if (c.key == Qt::Key_unknown)
+            QTest::mouseClick(dialog->OK, Qt::LeftButton);
+        else
+            QTest::keyClick(dialog->Text1, c.key, c.modifiers);
+        EXPECT_FALSE(dialog->isVisible()) << c.what;
+        EXPECT_EQ(home.records(1)[1][kStock - 1], "7") << c.what;
+    }
+}
+
+TEST(AmountDialog, TheBoxTakesOnlyDigitsAndTheComma)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    const auto dialog = openDialog(form, PostingDirection::Remove);
+    QLineEdit* box = dialog->Text1;
+
+    QTest::keyClicks(box, "1a.-2 +,5eE/");
+    EXPECT_EQ(box->text(), "12,5");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "12,");
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), "12");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+
+    // Ctrl+V pastes nothing; the context menu's Paste is not a typed character.
+    QApplication::clipboard()->setText("345");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12");
+    box->paste();
+    EXPECT_EQ(box->text(), "12345");
+
+    box->clear();
+    QTest::keyClicks(box, QString(130, QLatin1Char('9')));
+    EXPECT_EQ(box->text().size(), 120);
+}
+
+TEST(AmountDialog, ALeftButtonDragOnTheBackgroundMovesTheWindow)
+{
+    struct Case {
+        const char* what;
+        bool onBox;
+        Qt::MouseButtons held;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"left button on the background", false, Qt::LeftButton, true},
+        {"right button", false, Qt::RightButton, false},
+        {"left and right buttons", false, Qt::LeftButton | Qt::RightButton, false},
+        {"left button in the box", true, Qt::LeftButton, false},
+    };
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    for (const Case& c : cases) {
+        const auto dialog = openDialog(form, PostingDirection::Insert);
+        QWidget* target = c.onBox ? static_cast<QWidget*>(dialog->Text1) : static_cast<QWidget*>(dialog->Frame1);
+        const QPoint from(4, 30), to(44, 50);
+        const QPoint start = dialog->pos();
+        const Qt::MouseButton first = (c.held & Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;
+        QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), first, first, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, c.held, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        EXPECT_EQ(dialog->pos(), c.moves ? start + (to - from) : start) << c.what;
+    }
+}
+
+TEST(AmountDialog, ShowAmountDialogWaitsUntilTheDialogCloses)
+{
+    test::TestHome home;
+    addStockRecords(home, 1, "5");
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    showSecondRecord(form, form.account(1));
+    chooseStockColumn(form.account(1), kStock);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<AmountDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            seen << "no modal dialog";
+            return;
+        }
+        seen << dialog->objectName();
+        QTest::keyClicks(dialog->Text1, "3");
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    });
+    ShowAmountDialog(form, PostingDirection::Remove);
+    EXPECT_EQ(seen, QStringList{"Form3"});
+    EXPECT_EQ(home.records(1)[1][kStock - 1], "2");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
