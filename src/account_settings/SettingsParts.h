@@ -1,6 +1,7 @@
 #pragma once
 // What the settings pages of this folder share among themselves.
 #include "platform/IniStore.h"
+#include "platform/TypedCharacterFilter.h"
 
 #include <QObject>
 #include <QString>
@@ -31,19 +32,6 @@ int columnItemNumber(const QString& text);
 // A stored list index: a whole number from `lowest` to `highest`; any other text
 // counts as `fallback`.
 int storedListIndex(const QString& text, int lowest, int highest, int fallback);
-
-// Drops every typed character that is not in `allowed` (Backspace and keys that
-// type nothing pass) and beeps; text put in by the program is not filtered.
-class TypedCharacterFilter : public QObject {
-public:
-    TypedCharacterFilter(QString allowed, QObject* parent);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString allowed_;
-};
 
 // Writes the keys of one save in one replacement of the settings file; a failure
 // is warned about, naming the file. True when written.

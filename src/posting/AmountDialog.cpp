@@ -4,11 +4,11 @@
 #include "commands/ActiveAccount.h"
 #include "platform/ComboList.h"
 #include "platform/DataSource.h"
-#include "platform/DecimalKeyFilter.h"
 #include "platform/DialogLook.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
+#include "platform/TypedCharacterFilter.h"
 #include "platform/WindowTransparency.h"
 
 #include <QGroupBox>
@@ -79,7 +79,7 @@ void AmountDialog::buildControls()
 
     Text1 = makeDialogBox(Frame1, QStringLiteral("Text1"), kBoxLimit);
     placeTwips(Text1, 240, 280, 2055, 315);
-    DecimalKeyFilter::install(Text1);
+    Text1->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789,"), Text1));
     Text1->installEventFilter(this);  // installed last, so it sees the keys first
 
     OK = makeDialogButton(Frame1, QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral(" Enter "));

@@ -33,22 +33,10 @@ const QString kNoInput = "No Set a Table for Input Process ! ";
 const QString kNoOutput = "No Set a Table for Output Process ! ";
 constexpr int kStock = 3;  // the stock column of most cases: field a3
 
-// The account's Input - Output list, made here while its page is not built yet.
-ComboList* stockList(Account& account)
-{
-    if (!account.inputOutput.list) {
-        auto* list = new ComboList(account.innerStrip->widget(InputOutputPage));
-        list->appendItem(QStringLiteral("No Input - Output"));
-        for (int k = 0; k < kUserFieldCount; ++k)
-            list->appendItem(account.grid->columnCaption(k));
-        account.inputOutput.list = list;
-    }
-    return account.inputOutput.list;
-}
-
+// A choice in the account's Input - Output list, shown and not saved.
 void chooseStockColumn(Account& account, int k)
 {
-    stockList(account)->select(k);
+    account.inputOutput.list->select(k);
 }
 
 // Records one line each, their fields joined by "|", for readable failures.
@@ -497,4 +485,43 @@ TEST(AmountDialog, ShowAmountDialogWaitsUntilTheDialogCloses)
     EXPECT_EQ(seen, QStringList{"Form3"});
     EXPECT_EQ(home.records(1)[1][kStock - 1], "2");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(AmountDialog, OkReturnsTheFocusToTheSearchBoxWhenItsPageShows)
+{
+    struct Case {
+        const char* what;
+        int innerPage;
+        QString amount;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"search page", SearchPage, "2", true},
+        {"search page, nothing posted", SearchPage, "", true},
+        {"input - output page", InputOutputPage, "2", false},
+        {"sorting page", SortingPage, "2", false},
+    };
+    for (int n = 1; n <= 3; ++n)
+        for (const Case& c : cases) {
+            test::TestHome home;
+            addStockRecords(home, n, "5");
+            test::MessageRecorder messages;
+            Form1 form;
+            form.show();
+            Account& account = form.account(n);
+            showSecondRecord(form, account);
+            chooseStockColumn(account, kStock);
+            account.innerStrip->setCurrentIndex(c.innerPage);
+            account.search.box->setText("looked for");
+            const QString context = QStringLiteral("account %1, %2").arg(n).arg(c.what);
+
+            const auto dialog = openDialog(form, PostingDirection::Insert);
+            QTest::keyClicks(dialog->Text1, c.amount);
+            QTest::keyClick(dialog->Text1, Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible()) << qPrintable(context);
+            EXPECT_EQ(form.focusWidget() == account.search.box, c.focused) << qPrintable(context);
+            EXPECT_EQ(account.search.box->text(), c.focused ? "" : "looked for") << qPrintable(context);
+            EXPECT_EQ(home.records(n)[1][kStock - 1], c.amount.isEmpty() ? "5" : "7") << qPrintable(context);
+            EXPECT_TRUE(messages.shown().empty()) << qPrintable(context);
+        }
 }
