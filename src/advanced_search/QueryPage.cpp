@@ -1,17 +1,261 @@
+// The "Advanced Searching" page: its controls at their design places, the lists
+// the load fills, and the reset after an account's names or columns change.
 #include "advanced_search/QueryPage.h"
 
+#include "advanced_search/FilterQuery.h"
+#include "advanced_search/QueryPageHandlers.h"
+#include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
 namespace ldg {
+namespace {
 
-void BuildQueryPage(Form1&, QWidget*) {}
+// Tops on the page are measured from the tab strip's top edge; Qt places the page
+// below the tabs.
+constexpr double kTabsHeight = 360;
+constexpr double kResultColumnWidth = 1514.835;
+const QColor kInk(0x00, 0x40, 0x40);       // &H404000
+const QColor kBack(0xFC, 0xFE, 0xED);      // &HEDFEFC
 
-void LoadQueryPageLists(Form1&) {}
+struct FrameDesign {
+    QGroupBox* QueryControls::*member;
+    const char* name;
+    const char* caption;
+    double left, top, width, height;
+};
+const FrameDesign kFrames[] = {
+    {&QueryControls::Frame1, "Frame1", "Select Account", 120, 480, 3975, 743},
+    {&QueryControls::Frame4, "Frame4", "Select Query", 4320, 480, 3135, 743},
+    {&QueryControls::Frame3, "Frame3", "Total Record", 7680, 480, 1695, 743},
+    {&QueryControls::Frame34, "Frame34", "Select Row Type", 120, 1328, 3975, 743},
+    {&QueryControls::Frame35, "Frame35", "Select Table", 4320, 1328, 3135, 743},
+    {&QueryControls::Frame2, "Frame2", "", 120, 2183, 12502, 1055},
+};
 
-void ResetAdvancedSearchPanel(Form1&) {}
+struct ListDesign {
+    ComboList* QueryControls::*member;
+    const char* name;
+    QGroupBox* QueryControls::*frame;
+    double width;
+    const QString* prompt;  // null: a list without an edit part
+};
+const ListDesign kLists[] = {
+    {&QueryControls::Combo7, "Combo7", &QueryControls::Frame1, 3495, &kAccountPrompt},
+    {&QueryControls::Combo8, "Combo8", &QueryControls::Frame4, 2655, &kQueryPrompt},
+    {&QueryControls::r1, "r1", &QueryControls::Frame34, 3495, nullptr},
+    {&QueryControls::r2, "r2", &QueryControls::Frame35, 2655, nullptr},
+};
 
-void clbox_Click(Form1&) {}
+struct ButtonDesign {
+    QPushButton* QueryControls::*member;
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+    double left, top;
+};
+const ButtonDesign kButtons[] = {
+    {&QueryControls::clbox, "clbox", "Clear Active Box", " F11 ", 7680, 1388},
+    {&QueryControls::clquer, "clquer", "Clear Queries", "", 9338, 1388},
+    {&QueryControls::Command7, "Command7", "Clear All Boxes", " F12 ", 7680, 1793},
+    {&QueryControls::Command8, "Command8", "Find Records", " Enter ", 9338, 1793},
+};
 
-void Command7_Click(Form1&) {}
+QFont tahoma(double points)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    return font;
+}
 
-void Command8_Click(Form1&) {}
+// Lists, boxes and buttons: Tahoma 8.25, ink on the page's back colour, no tab stop.
+void applyControlLook(QWidget* control)
+{
+    control->setFont(tahoma(8.25));
+    QPalette palette = control->palette();
+    for (auto role : {QPalette::Base, QPalette::Button})
+        palette.setColor(role, kBack);
+    for (auto role : {QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, kInk);
+    control->setPalette(palette);
+    control->setFocusPolicy(Qt::ClickFocus);
+}
+
+// The filter boxes' focus, mouse and Tab events, passed on to the page's handlers.
+class FilterBoxEvents : public QObject {
+public:
+    FilterBoxEvents(Form1& form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = static_cast<QLineEdit*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Focus that only comes back (a closed message box or drop-down, another
+            // application) is no move into the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                FilterBox_GotFocus(form_, box);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            FilterBox_MouseDown(form_, box);
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+                break;
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Tab && held == Qt::NoModifier)
+                FilterBox_Tab(form_, box, false);
+            else if (held == Qt::ShiftModifier)
+                FilterBox_Tab(form_, box, true);
+            return true;  // Tab never reaches the toolkit's own focus moves
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Form1& form_;
+};
+
+void buildFilterBoxes(Form1& form, QueryControls& page)
+{
+    auto* events = new FilterBoxEvents(form, page.Frame2);
+    for (int k = 1; k <= kFilterBoxCount; ++k) {
+        QLineEdit* box = page.se[std::size_t(k - 1)] = new QLineEdit(page.Frame2);
+        box->setObjectName(QStringLiteral("se%1").arg(k));
+        applyControlLook(box);
+        box->setMaxLength(120);
+        box->setEnabled(false);
+        placeTwips(box, 240 + 2400 * ((k - 1) % 5), k <= 5 ? 280 : 578, 2415, 315);
+        box->installEventFilter(events);
+    }
+}
+
+void buildResultGrid(Form1& form)
+{
+    DataGrid* grid = form.DataGrid4;
+    QFont cells(QStringLiteral("MS Sans Serif"));
+    cells.setPointSizeF(8.25);
+    grid->setGridFont(cells);
+    grid->setBackColor(kBack);
+    grid->setForeColor(grid->palette().color(QPalette::WindowText));
+    for (int column = 0; column < kUserFieldCount; ++column)
+        grid->setColumnWidth(column, kResultColumnWidth);
+    QObject::connect(grid, &DataGrid::rowActivated, &form, [&form] { DataGrid4_RowActivate(form); });
+}
+
+void appendAccountNames(Form1& form)
+{
+    for (const Account& account : form.accounts())
+        form.queryPage.Combo7->appendItem(form.accountName(account));
+}
+
+}  // namespace
+
+void BuildQueryPage(Form1& form, QWidget* pageWidget)
+{
+    QueryControls& page = form.queryPage;
+    for (const FrameDesign& design : kFrames) {
+        QGroupBox* frame = page.*design.member = new QGroupBox(QLatin1String(design.caption), pageWidget);
+        frame->setObjectName(QLatin1String(design.name));
+        frame->setFont(tahoma(9));
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, kInk);
+        frame->setPalette(palette);
+        placeTwips(frame, design.left, design.top - kTabsHeight, design.width, design.height);
+    }
+    for (const ListDesign& design : kLists) {
+        ComboList* list = page.*design.member = new ComboList(page.*design.frame);
+        list->setObjectName(QLatin1String(design.name));
+        applyControlLook(list);
+        if (design.prompt)
+            list->setPrompt(*design.prompt);
+        list->setEnabled(design.member == &QueryControls::Combo7);
+        placeTwips(list, 240, 280, design.width, 315);
+    }
+    page.Text11 = new QLineEdit(QStringLiteral("0"), page.Frame3);
+    page.Text11->setObjectName(QStringLiteral("Text11"));
+    applyControlLook(page.Text11);
+    page.Text11->setReadOnly(true);
+    page.Text11->setMaxLength(20);
+    page.Text11->setAlignment(Qt::AlignCenter);
+    page.Text11->setEnabled(false);
+    placeTwips(page.Text11, 240, 280, 1215, 330);
+
+    for (const ButtonDesign& design : kButtons) {
+        QPushButton* button = page.*design.member = new QPushButton(QLatin1String(design.caption), pageWidget);
+        button->setObjectName(QLatin1String(design.name));
+        button->setToolTip(QLatin1String(design.toolTip));
+        applyControlLook(button);
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
+                                             " border: 1px solid rgb(128, 128, 128); }"));
+        button->setAutoDefault(false);  // Enter runs "Find Records" through the main window only
+        button->setEnabled(false);
+        placeTwips(button, design.left, design.top - kTabsHeight, 1575, 315);
+    }
+    buildFilterBoxes(form, page);
+    buildResultGrid(form);
+
+    QObject::connect(page.Combo7, &ComboList::clicked, &form, [&form] { Combo7_Click(form); });
+    QObject::connect(page.Combo8, &ComboList::clicked, &form, [&form] { Combo8_Click(form); });
+    QObject::connect(page.r1, &ComboList::clicked, &form, [&form] { r1_Click(form); });
+    QObject::connect(page.r2, &ComboList::clicked, &form, [&form] { r2_Click(form); });
+    QObject::connect(page.clbox, &QPushButton::clicked, &form, [&form] { clbox_Click(form); });
+    QObject::connect(page.clquer, &QPushButton::clicked, &form, [&form] { clquer_Click(form); });
+    QObject::connect(page.Command7, &QPushButton::clicked, &form, [&form] { Command7_Click(form); });
+    QObject::connect(page.Command8, &QPushButton::clicked, &form, [&form] { Command8_Click(form); });
+}
+
+void LoadQueryPageLists(Form1& form)
+{
+    QueryControls& page = form.queryPage;
+    appendAccountNames(form);
+    for (const QString& item : kMatchModeItems)
+        page.Combo8->appendItem(item);
+    RefillFilterSortLists(form);
+}
+
+void ResetAdvancedSearchPanel(Form1& form)
+{
+    QueryControls& page = form.queryPage;
+    page.Combo7->clearItems();
+    appendAccountNames(form);
+    page.Combo7->setPrompt(kAccountPrompt);
+    page.Combo8->setEnabled(false);
+    RefillFilterSortLists(form);
+    page.r2->setTag(QString());
+    page.r1->setEnabled(false);
+    page.r2->setEnabled(false);
+    for (QLineEdit* box : page.se)
+        box->setEnabled(false);
+    for (QLineEdit* box : page.se)
+        box->clear();
+    SetActiveFilterBoxMarker(form, QString());
+    page.Text11->setText(QStringLiteral("0"));
+    page.Text11->setEnabled(false);
+    for (QPushButton* button : {page.clbox, page.clquer, page.Command7, page.Command8})
+        button->setEnabled(false);
+    form.DataGrid4->setCaption(QString());
+    for (int column = 0; column < kUserFieldCount; ++column)
+        form.DataGrid4->setColumnCaption(column, QString());
+    for (int column = 0; column < kUserFieldCount; ++column)
+        form.DataGrid4->setColumnWidth(column, kResultColumnWidth);
+    form.DataGrid4->setEnabled(false);
+}
 
 }  // namespace ldg
