@@ -5,6 +5,7 @@
 #include "advanced_search/FilterQuery.h"
 #include "advanced_search/QueryPageHandlers.h"
 #include "app/Form1.h"
+#include "app/PageLook.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
@@ -20,12 +21,9 @@
 namespace ldg {
 namespace {
 
-// Tops on the page are measured from the tab strip's top edge; Qt places the page
-// below the tabs.
-constexpr double kTabsHeight = 360;
 constexpr double kResultColumnWidth = 1514.835;
 const QColor kInk(0x00, 0x40, 0x40);       // &H404000
-const QColor kBack(0xFC, 0xFE, 0xED);      // &HEDFEFC
+const QColor kBack(0xFC, 0xFE, 0xED);      // &HEDFEFC, the result grid's back colour
 
 struct FrameDesign {
     QGroupBox* QueryControls::*member;
@@ -77,19 +75,6 @@ QFont tahoma(double points)
     return font;
 }
 
-// Lists, boxes and buttons: Tahoma 8.25, ink on the page's back colour, no tab stop.
-void applyControlLook(QWidget* control)
-{
-    control->setFont(tahoma(8.25));
-    QPalette palette = control->palette();
-    for (auto role : {QPalette::Base, QPalette::Button})
-        palette.setColor(role, kBack);
-    for (auto role : {QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, kInk);
-    control->setPalette(palette);
-    control->setFocusPolicy(Qt::ClickFocus);
-}
-
 // The filter boxes' focus, mouse and Tab events, passed on to the page's handlers.
 class FilterBoxEvents : public QObject {
 public:
@@ -138,7 +123,7 @@ void buildFilterBoxes(Form1& form, QueryControls& page)
     for (int k = 1; k <= kFilterBoxCount; ++k) {
         QLineEdit* box = page.se[std::size_t(k - 1)] = new QLineEdit(page.Frame2);
         box->setObjectName(QStringLiteral("se%1").arg(k));
-        applyControlLook(box);
+        applyPageLook(box);
         box->setMaxLength(120);
         box->setEnabled(false);
         placeTwips(box, 240 + 2400 * ((k - 1) % 5), k <= 5 ? 280 : 578, 2415, 315);
@@ -182,15 +167,19 @@ void BuildQueryPage(Form1& form, QWidget* pageWidget)
     for (const ListDesign& design : kLists) {
         ComboList* list = page.*design.member = new ComboList(page.*design.frame);
         list->setObjectName(QLatin1String(design.name));
-        applyControlLook(list);
+        applyPageLook(list);
         if (design.prompt)
             list->setPrompt(*design.prompt);
         list->setEnabled(design.member == &QueryControls::Combo7);
         placeTwips(list, 240, 280, design.width, 315);
     }
+    // The lists' guard: each keeps its text at its last focus gain in its tag.
+    for (ComboList* list : {page.Combo7, page.Combo8})
+        QObject::connect(list, &ComboList::gotFocus, list, [list] { list->setTag(list->text()); });
+
     page.Text11 = new QLineEdit(QStringLiteral("0"), page.Frame3);
     page.Text11->setObjectName(QStringLiteral("Text11"));
-    applyControlLook(page.Text11);
+    applyPageLook(page.Text11);
     page.Text11->setReadOnly(true);
     page.Text11->setMaxLength(20);
     page.Text11->setAlignment(Qt::AlignCenter);
@@ -201,7 +190,7 @@ void BuildQueryPage(Form1& form, QWidget* pageWidget)
         QPushButton* button = page.*design.member = new QPushButton(QLatin1String(design.caption), pageWidget);
         button->setObjectName(QLatin1String(design.name));
         button->setToolTip(QLatin1String(design.toolTip));
-        applyControlLook(button);
+        applyPageLook(button);
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
                                              " border: 1px solid rgb(128, 128, 128); }"));
         button->setAutoDefault(false);  // Enter runs "Find Records" through the main window only
