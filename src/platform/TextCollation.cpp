@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <vector>
 
 namespace ldg {
@@ -113,6 +114,9 @@ int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
 
 bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size_t nt, char32_t escape)
 {
+    // A pattern of '%' alone (an empty filter box) matches every text: no folding.
+    if (np > 0 && std::all_of(pattern, pattern + np, [escape](char c) { return c == '%' && char32_t(c) != escape; }))
+        return true;
     const std::vector<char32_t> p = foldedCodePoints(pattern, np);
     const std::vector<char32_t> t = foldedCodePoints(text, nt);
     const char32_t esc = escape ? folded(foldTable(), escape) : 0;
