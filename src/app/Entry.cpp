@@ -1,20 +1,18 @@
 #include "app/Entry.h"
 
-#include "app/Form1.h"
+#include "app/MainWindowHost.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 
 namespace ldg {
 
-std::unique_ptr<Form1> Main(SingleInstance& instance)
+std::unique_ptr<MainWindowHost> Main(SingleInstance& instance)
 {
     if (!instance.acquire()) {
         WarningBox(nullptr, QStringLiteral("Ledgora is Already Open ! "));
         return nullptr;
     }
-    auto form = std::make_unique<Form1>();
-    form->show();
-    return form;
+    return std::make_unique<MainWindowHost>();
 }
 
 }  // namespace ldg

@@ -3,6 +3,7 @@
 #include "app/PageLook.h"
 #include "app/StatusBar.h"
 #include "app/Toolbar.h"
+#include "commands/MainCommands.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
@@ -164,6 +165,7 @@ void Form1::wireHandlers()
     }
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(*this); });
+    WireMainCommands(*this);
 }
 
 QString Form1::accountName(const Account& account) const

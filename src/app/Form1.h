@@ -19,6 +19,7 @@ class ComboList;
 class DataGrid;
 class DataSource;
 class Database;
+class MainWindowHost;
 class StatusBar;
 
 // The main window. It owns every control of the pages and the three accounts' data
@@ -48,6 +49,8 @@ public:
     QTimer* Timer1 = nullptr;  // status message expiry
     QTimer* Timer2 = nullptr;  // currency display
     QueryControls queryPage;   // "Advanced Searching"
+    // The owner that can unload and reload this window; none for a window built bare.
+    MainWindowHost* host = nullptr;
 
     std::array<Account, 3>& accounts() { return accounts_; }
     Account& account(int number) { return accounts_.at(std::size_t(number - 1)); }

@@ -1,5 +1,5 @@
 #include "app/Entry.h"
-#include "app/Form1.h"
+#include "app/MainWindowHost.h"
 #include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
 
@@ -10,8 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgora"));
     ldg::SingleInstance instance(ldg::instanceLockPath());
-    const auto form = ldg::Main(instance);
-    if (!form)
+    const auto host = ldg::Main(instance);
+    if (!host)
         return 0;
     return app.exec();
 }

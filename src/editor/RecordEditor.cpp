@@ -2,6 +2,7 @@
 
 #include "app/Account.h"
 #include "app/Form1.h"
+#include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
@@ -59,14 +60,6 @@ QString captionPrefix(RecordEditorMode mode)
         break;
     }
     return QStringLiteral("Delete Record For ");
-}
-
-// Update and Delete on the query page act for the account its account list names,
-// on the query grid; Add acts only on an account's own page. The page has no
-// account list, so it names no account.
-std::optional<RecordTarget> queryPageAccount(Form1& /*form*/, RecordEditorMode /*mode*/)
-{
-    return std::nullopt;
 }
 
 }  // namespace
@@ -286,12 +279,11 @@ void RecordEditor::com5_Click()
 
 std::optional<RecordTarget> activeAccountForRecord(Form1& form, RecordEditorMode mode)
 {
-    const int tab = form.SSTab1->currentIndex();
-    for (Account& account : form.accounts())
-        if (account.mainTab == tab)
-            return RecordTarget{&account, account.grid};
-    if (tab == Form1::AdvancedSearchingPage)
-        return queryPageAccount(form, mode);
+    // Add acts only on an account's own tab.
+    if (mode == RecordEditorMode::Add && form.SSTab1->currentIndex() >= int(form.accounts().size()))
+        return std::nullopt;
+    if (const ActiveTarget target = ActiveAccount(form))
+        return RecordTarget{target.account, target.grid};
     return std::nullopt;
 }
 

@@ -1,0 +1,181 @@
+#include "commands/Compaction.h"
+
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ldg {
+namespace {
+
+constexpr int kAccountTables = 3;
+using TableCounts = std::array<long long, kAccountTables>;
+
+// A connection that is always closed; opened read-only, so the file is never written.
+class ReadOnlyConnection {
+public:
+    explicit ReadOnlyConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            error_ = lastError(db_);
+        else
+            Database::registerTextFunctions(db_);
+    }
+    ~ReadOnlyConnection() { sqlite3_close_v2(db_); }
+    ReadOnlyConnection(const ReadOnlyConnection&) = delete;
+    ReadOnlyConnection& operator=(const ReadOnlyConnection&) = delete;
+
+    const QString& error() const { return error_; }
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    QString error_;
+};
+
+QString countRecords(sqlite3* db, TableCounts& counts)
+{
+    for (int n = 1; n <= kAccountTables; ++n) {
+        Statement st(db, QStringLiteral("SELECT count(*) FROM table%1").arg(n));
+        if (!st.ok() || st.step() != SQLITE_ROW)
+            return lastError(db);
+        counts[std::size_t(n - 1)] = st.integer(0);
+    }
+    return {};
+}
+
+// A journal or log of a transaction that did not end: the database is not whole
+// without it, and a copy would leave it behind.
+QString unfinishedTransaction(const QString& source)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QFileInfo side(source + QLatin1String(suffix));
+        if (side.exists() && side.size() > 0)
+            return QStringLiteral("an unfinished transaction is left in %1").arg(side.filePath());
+    }
+    return {};
+}
+
+// The header's change counter: every committed write moves it.
+QByteArray changeCounter(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return {};
+    return file.read(4);
+}
+
+QString removeStale(const QString& destination)
+{
+    for (const QString& path : {destination, destination + QStringLiteral("-journal")}) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+            return QStringLiteral("cannot remove the old file %1").arg(path);
+    }
+    return {};
+}
+
+QString copyCompacted(const QString& source, const QString& destination, TableCounts& counts)
+{
+    ReadOnlyConnection db(source);
+    if (!db.error().isEmpty())
+        return db.error();
+    if (QString error = countRecords(db.handle(), counts); !error.isEmpty())
+        return error;
+    Statement vacuum(db.handle(), QStringLiteral("VACUUM INTO ?"));
+    if (!vacuum.ok())
+        return lastError(db.handle());
+    vacuum.bind(1, destination);
+    if (vacuum.step() != SQLITE_DONE)
+        return lastError(db.handle());
+    return {};
+}
+
+QString checkCopy(const QString& destination, const TableCounts& expected)
+{
+    ReadOnlyConnection db(destination);
+    if (!db.error().isEmpty())
+        return db.error();
+    Statement check(db.handle(), QStringLiteral("PRAGMA integrity_check"));
+    if (!check.ok() || check.step() != SQLITE_ROW)
+        return lastError(db.handle());
+    if (const QString verdict = check.text(0); verdict != QLatin1String("ok"))
+        return QStringLiteral("the compacted copy is damaged: %1").arg(verdict);
+    TableCounts counts{};
+    if (QString error = countRecords(db.handle(), counts); !error.isEmpty())
+        return error;
+    if (counts != expected)
+        return QStringLiteral("the compacted copy does not hold every record");
+    return {};
+}
+
+QString syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("cannot open %1").arg(path);
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced ? QString() : QStringLiteral("cannot write %1 to the disk").arg(path);
+}
+
+QString replace(const QString& source, const QString& destination, const QByteArray& counterBefore)
+{
+    if (changeCounter(source) != counterBefore)
+        return QStringLiteral("the database changed while it was compacted");
+    QFile::setPermissions(destination, QFile::permissions(source));
+    if (std::rename(QFile::encodeName(destination).constData(), QFile::encodeName(source).constData()) != 0)
+        return QStringLiteral("cannot replace %1").arg(source);
+    // The rename itself is on disk once the folder is.
+    syncPath(QFileInfo(source).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+}  // namespace
+
+QString temporaryDatabasePath(const QString& databasePath)
+{
+    return QFileInfo(databasePath).dir().filePath(QStringLiteral("Temporary Database.db"));
+}
+
+QString CompactData(const QString& source, const QString& destination, const CompactionFault& fault)
+{
+    if (!QFileInfo(source).isFile())
+        return QStringLiteral("%1 does not exist").arg(source);
+    if (QString error = unfinishedTransaction(source); !error.isEmpty())
+        return error;
+    const QByteArray counter = changeCounter(source);
+
+    TableCounts counts{};
+    const std::pair<CompactionStep, std::function<QString()>> steps[] = {
+        {CompactionStep::RemoveStale, [&] { return removeStale(destination); }},
+        {CompactionStep::Copy, [&] { return copyCompacted(source, destination, counts); }},
+        {CompactionStep::Check, [&] { return checkCopy(destination, counts); }},
+        {CompactionStep::Sync, [&] { return syncPath(destination, O_RDONLY); }},
+        // The fault comes before the replacement here: a failed rename changes nothing.
+        {CompactionStep::Replace, [] { return QString(); }},
+    };
+    QString error;
+    for (const auto& [which, work] : steps) {
+        error = work();
+        if (error.isEmpty() && fault)
+            error = fault(which);
+        if (!error.isEmpty())
+            break;
+    }
+    if (error.isEmpty())
+        error = replace(source, destination, counter);
+    if (!error.isEmpty())
+        removeStale(destination);
+    return error;
+}
+
+}  // namespace ldg

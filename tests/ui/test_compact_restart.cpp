@@ -1,0 +1,170 @@
+// " Compact and Repair Database ": the main window is unloaded, the database file
+// compacted and the window loaded anew, under the owner that outlives it.
+#include "app/Form1.h"
+#include "app/MainWindowHost.h"
+#include "app/StatusBar.h"
+#include "commands/Compaction.h"
+#include "commands/MainCommands.h"
+#include "platform/AppPaths.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SingleInstance.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+namespace {
+
+const QString kRestart = "Are You Sure Ledgora will Be Restarted ? ";
+const QString kCompleted = "Database Maintenance Process is Completed ! ";
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A message as the user saw it, with what the main window showed at that moment.
+struct Seen {
+    ShownMessage message;
+    bool windowShown = false;
+    int account1Records = -1;  // records in account 1's grid; -1 when not loaded
+};
+
+class CompactRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.writeSettings("[Account1]\nCaption=Depot\n[RowType1]\nType=Sort Z to A The Records\n"
+                           "[RowTypeTable1]\nTable=Stock Code\n");
+        home.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                     "INSERT INTO table1 (a1, a2) SELECT printf('%03d', i), hex(randomblob(200)) FROM n");
+        home.addRecords(2, {{"seller"}});
+        home.execute("DELETE FROM table1 WHERE a21 > 100");
+        database = home.databaseFile();
+        setMessageResponder([this](const ShownMessage& m) {
+            Form1* form = host ? host->form() : nullptr;
+            seen.push_back({m, form && form->isVisible(),
+                            form && form->DataGrid1->dataSource() ? form->Adodc1->recordCount() : -1});
+            return answerYes;
+        });
+        host = std::make_unique<MainWindowHost>();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        setMessageResponder({});
+    }
+
+    // Clicks " Compact and Repair Database " and lets the work that follows the
+    // click run.
+    void clickCompact()
+    {
+        Toolbar1_ButtonClick(*host->form(), 19);
+        QCoreApplication::sendPostedEvents(host.get(), QEvent::MetaCall);
+    }
+
+    test::TestHome home;
+    QString database;
+    std::vector<Seen> seen;
+    bool answerYes = true;
+    std::unique_ptr<MainWindowHost> host;
+};
+
+}  // namespace
+
+TEST_F(CompactRestart, YesCompactsAndShowsANewlyLoadedWindowThenTheCompletion)
+{
+    SingleInstance lock(instanceLockPath());
+    ASSERT_TRUE(lock.acquire());
+    const qint64 sizeBefore = QFileInfo(database).size();
+    QPointer<Form1> old = host->form();
+    // Unsaved choices and a moved record, which the restart forgets.
+    old->SSTab1->setCurrentIndex(1);
+    old->p1->select(0);
+    old->Adodc1->moveLast();
+
+    clickCompact();
+
+    EXPECT_TRUE(old.isNull());
+    Form1* form = host->form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(form->accountName(form->account(1)), "Depot");
+    EXPECT_EQ(form->p1->text(), "Sort Z to A The Records");
+    EXPECT_EQ(form->Adodc1->field("a1"), "100");  // reloaded in its saved order
+    EXPECT_EQ(form->DataGrid2->dataSource(), nullptr);
+    EXPECT_EQ(form->host, host.get());
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message.kind, MessageKind::Question);
+    EXPECT_EQ(seen[0].message.text, kRestart);
+    EXPECT_EQ(seen[0].message.title, "Ledgora");
+    EXPECT_EQ(seen[1].message.kind, MessageKind::Warning);
+    EXPECT_EQ(seen[1].message.text, kCompleted);
+    EXPECT_TRUE(seen[1].windowShown);
+    EXPECT_EQ(seen[1].account1Records, 100);
+
+    EXPECT_LT(QFileInfo(database).size(), sizeBefore);
+    EXPECT_FALSE(QFileInfo::exists(temporaryDatabasePath(database)));
+    EXPECT_EQ(home.columnValues(1).size(), 100);
+    EXPECT_EQ(home.columnValues(2), QStringList{"seller"});
+    // The program kept its single-copy lock throughout.
+    EXPECT_FALSE(SingleInstance(instanceLockPath()).acquire());
+}
+
+TEST_F(CompactRestart, NoChangesNothing)
+{
+    answerYes = false;
+    const QByteArray original = fileBytes(database);
+    QPointer<Form1> form = host->form();
+    form->SSTab1->setCurrentIndex(2);
+
+    clickCompact();
+
+    EXPECT_EQ(host->form(), form.data());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->SSTab1->currentIndex(), 2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message.text, kRestart);
+    EXPECT_EQ(fileBytes(database), original);
+    EXPECT_FALSE(QFileInfo::exists(temporaryDatabasePath(database)));
+}
+
+TEST_F(CompactRestart, AFailureLeavesTheDatabaseAsItWasAndWarnsOverTheNewWindow)
+{
+    // A folder that cannot be removed stands where the temporary file goes.
+    const QString temporary = temporaryDatabasePath(database);
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    QFile blocker(temporary + "/keep");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray original = fileBytes(database);
+
+    clickCompact();
+
+    EXPECT_EQ(fileBytes(database), original);
+    ASSERT_NE(host->form(), nullptr);
+    EXPECT_TRUE(host->form()->isVisible());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].message.kind, MessageKind::Warning);
+    EXPECT_NE(seen[1].message.text, kCompleted);
+    EXPECT_TRUE(seen[1].message.text.startsWith("The Database Could Not Be Compacted ! \r" + database))
+        << seen[1].message.text.toStdString();
+    EXPECT_TRUE(seen[1].message.text.contains(temporary));
+    EXPECT_TRUE(seen[1].windowShown);
+    EXPECT_EQ(seen[1].account1Records, 100);
+}

@@ -1,0 +1,218 @@
+// The main window's keys through the real window: the record editor keys, which
+// keys go on to the control with the focus, no commands under a modal window, and
+// the quit question.
+#include "app/Form1.h"
+#include "app/StatusBar.h"
+#include "commands/MainCommands.h"
+#include "editor/RecordEditor.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+namespace {
+
+const QString kNoSelection = QStringLiteral("No Selected a Record in This Account ! \rPlease Select a Record ! ");
+
+// What a modal editor showed when it opened.
+struct OpenedEditor {
+    QString title;
+    QStringList boxes;
+    QStringList frames;
+    QList<bool> buttonsEnabled;  // com1..com5
+    bool boxesEnabled = false;
+};
+
+// Presses `key` in the shown main window, where the user would: into the control
+// with the focus. An editor it opens is read and closed with Esc.
+std::optional<OpenedEditor> pressInWindow(Form1& form, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    std::optional<OpenedEditor> opened;
+    QTimer::singleShot(0, &form, [&] {
+        auto* editor = qobject_cast<RecordEditor*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        OpenedEditor seen{editor->windowTitle(), {}, {}, {}, editor->box(1)->isEnabled()};
+        for (int k = 1; k <= kUserFieldCount; ++k) {
+            seen.boxes << editor->box(k)->text();
+            seen.frames << editor->frames[std::size_t(k - 1)]->title();
+        }
+        for (QPushButton* button : {editor->com1, editor->com2, editor->com3, editor->com4, editor->com5})
+            seen.buttonsEnabled << button->isEnabled();
+        opened = seen;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && form.isAncestorOf(target) ? target : &form, Qt::Key(key), modifiers);
+    QCoreApplication::sendPostedEvents();
+    return opened;
+}
+
+class MainWindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.writeSettings("[Account1]\nCaption=Depot\n[Data1]\nCaption1=Code\nCaption2=Name\n");
+        home.addRecords(1, {{"K1", "first", "3"}, {"K2", "second", "7"}});
+        form = std::make_unique<Form1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    test::TestHome home;
+    test::MessageRecorder messages;
+    std::unique_ptr<Form1> form;
+};
+
+}  // namespace
+
+TEST_F(MainWindowKeys, F1F2F3OpenTheShownAccountsEditorInTheirMode)
+{
+    form->DataGrid1->view()->setFocus();
+    form->Adodc1->moveLast();
+    QStringList second{"K2", "second", "7"};
+    while (second.size() < kUserFieldCount)
+        second << QString();
+
+    // Modifiers do not matter.
+    const auto add = pressInWindow(*form, Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->title, "Add New Record For Depot");
+    EXPECT_EQ(add->frames.mid(0, 3), QStringList({"Code", "Name", "Stock Piece"}));
+    EXPECT_EQ(add->boxes, QStringList(QList<QString>(kUserFieldCount)));
+    EXPECT_EQ(add->buttonsEnabled, QList<bool>({true, true, false, false, true}));
+
+    const auto update = pressInWindow(*form, Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->title, "Update Record For Depot");
+    EXPECT_EQ(update->boxes, second);
+    EXPECT_EQ(update->buttonsEnabled, QList<bool>({true, true, false, true, false}));
+    EXPECT_TRUE(update->boxesEnabled);
+
+    const auto remove = pressInWindow(*form, Qt::Key_F3, Qt::AltModifier);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->title, "Delete Record For Depot");
+    EXPECT_EQ(remove->boxes, second);
+    EXPECT_EQ(remove->buttonsEnabled, QList<bool>({false, false, true, false, false}));
+    EXPECT_FALSE(remove->boxesEnabled);
+
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(home.columnValues(1), QStringList({"K1", "K2"}));
+}
+
+TEST_F(MainWindowKeys, UpdateAndDeleteWithoutASelectedRecordWarnAndOpenNothing)
+{
+    form->Adodc1->setCurrentRecord(-1);
+    ASSERT_EQ(form->DataGrid1->row(), -1);
+    for (int key : {Qt::Key_F2, Qt::Key_F3}) {
+        messages.clear();
+        EXPECT_FALSE(pressInWindow(*form, key));
+        EXPECT_EQ(messages.warnings(), QStringList{kNoSelection});
+    }
+    // Add needs no record.
+    EXPECT_TRUE(pressInWindow(*form, Qt::Key_F1));
+}
+
+TEST_F(MainWindowKeys, RecordKeysOnVisualSettingsDoNothing)
+{
+    form->SSTab1->setCurrentIndex(Form1::VisualSettingsPage);
+    for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8})
+        EXPECT_FALSE(pressInWindow(*form, key)) << key;
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(MainWindowKeys, ConsumedKeysNeverReachTheFocusedControlOthersDo)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool reaches;
+    } cases[] = {
+        {Qt::Key_F5, Qt::NoModifier, false},
+        {Qt::Key_F8, Qt::ShiftModifier | Qt::ControlModifier, false},
+        {Qt::Key_F11, Qt::NoModifier, false},
+        {Qt::Key_F12, Qt::ShiftModifier | Qt::ControlModifier, true},
+        {Qt::Key_F12, Qt::AltModifier, true},
+        {Qt::Key_F12, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_A, Qt::NoModifier, true},
+    };
+    QWidget* control = form->DataGrid1->view();
+    control->setFocus();
+    ASSERT_TRUE(control->hasFocus());
+    struct Spy : QObject {
+        QList<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                keys << static_cast<QKeyEvent*>(e)->key();
+            return false;
+        }
+    } spy;
+    control->installEventFilter(&spy);
+    for (const Case& c : cases) {
+        spy.keys.clear();
+        pressInWindow(*form, c.key, c.modifiers);
+        EXPECT_EQ(spy.keys.contains(c.key), c.reaches) << c.key << " " << int(c.modifiers);
+    }
+}
+
+TEST_F(MainWindowKeys, NoCommandRunsWhileAModalWindowIsOpen)
+{
+    form->Adodc1->moveLast();
+    bool checked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QWidget* editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QTest::keyClick(form->DataGrid1->view(), Qt::Key_Escape);
+        EXPECT_EQ(form->Adodc1->currentRecord(), 1);
+        EXPECT_TRUE(messages.shown().empty());  // no quit question
+        checked = true;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(MainWindowKeys, EscAsksBeforeQuittingAndOnlyYesEndsTheProgram)
+{
+    // Runs an event loop around one Esc: 0 when the program was ended, else 1.
+    auto escInLoop = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QTest::keyClick(form.get(), Qt::Key_Escape, Qt::ShiftModifier);
+            QTimer::singleShot(0, &loop, [&] { loop.exit(1); });
+        });
+        return loop.exec();
+    };
+    messages.answerNext(false);
+    EXPECT_EQ(escInLoop(), 1);
+    messages.answerNext(false);
+    EXPECT_EQ(escInLoop(), 1);  // every Esc asks
+    EXPECT_TRUE(form->isVisible());
+
+    messages.answerNext(true);
+    EXPECT_EQ(escInLoop(), 0);
+    ASSERT_EQ(messages.shown().size(), 3u);  // the close question was not asked on top
+    for (const ShownMessage& m : messages.shown()) {
+        EXPECT_EQ(m.kind, MessageKind::Question);
+        EXPECT_EQ(m.text, "Are You Sure You Want to Quit from Ledgora ? ");
+        EXPECT_EQ(m.title, "Ledgora By Arvel Velk");
+    }
+}
