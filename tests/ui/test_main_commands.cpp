@@ -1,6 +1,7 @@
 // The main window's keys through the real window: the record editor keys, which
 // keys go on to the control with the focus, no commands under a modal window, and
 // the quit question.
+#include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "commands/MainCommands.h"
@@ -167,9 +168,36 @@ TEST_F(MainWindowKeys, ConsumedKeysNeverReachTheFocusedControlOthersDo)
     control->installEventFilter(&spy);
     for (const Case& c : cases) {
         spy.keys.clear();
+        control->setFocus();
         pressInWindow(*form, c.key, c.modifiers);
         EXPECT_EQ(spy.keys.contains(c.key), c.reaches) << c.key << " " << int(c.modifiers);
     }
+}
+
+TEST_F(MainWindowKeys, F11EmptiesTheShownAccountsSearchBoxOnlyOnItsSearchPage)
+{
+    for (Account& account : form->accounts()) {
+        SCOPED_TRACE(account.number);
+        form->SSTab1->setCurrentIndex(account.mainTab);
+        QLineEdit* box = account.search.box;
+        ASSERT_NE(box, nullptr);
+        box->setText("wanted");
+        account.innerStrip->setCurrentIndex(SortingPage);
+        form->DataGrid1->view()->setFocus();
+        pressInWindow(*form, Qt::Key_F11);
+        EXPECT_EQ(box->text(), "wanted");
+
+        account.innerStrip->setCurrentIndex(SearchPage);
+        account.grid->view()->setFocus();
+        pressInWindow(*form, Qt::Key_F11);
+        EXPECT_EQ(box->text(), "");
+        EXPECT_TRUE(box->hasFocus());
+    }
+    // Another account's box is not the shown one's.
+    form->account(2).search.box->setText("kept");
+    form->SSTab1->setCurrentIndex(0);
+    pressInWindow(*form, Qt::Key_F11);
+    EXPECT_EQ(form->account(2).search.box->text(), "kept");
 }
 
 TEST_F(MainWindowKeys, NoCommandRunsWhileAModalWindowIsOpen)
