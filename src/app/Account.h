@@ -47,6 +47,7 @@ struct Account {
     ComboList* sortType = nullptr;    // "Record Sorting Settings": sort type list
     ComboList* sortColumn = nullptr;  // ... sort column list, field name in its tag
     QPushButton* sortAll = nullptr;   // ... "Sort All Records"
+    QPushButton* sortSave = nullptr;  // ... "Save Changes"
 
     // The other pages of the inner strip, each built by its own subsystem.
     SearchControls search;

@@ -2,6 +2,7 @@
 
 #include "app/PageLook.h"
 #include "app/StatusBar.h"
+#include "app/TabSwitch.h"
 #include "app/Toolbar.h"
 #include "commands/MainCommands.h"
 #include "currency/CurrencyDisplay.h"
@@ -12,7 +13,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
-#include "sorting/RecordSort.h"
+#include "sorting/SortingPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,15 +41,12 @@ struct AccountControlNames {
     Named<DataGrid> grid;
     Named<DataSource> source;
     Named<QTabWidget> innerStrip;
-    Named<ComboList> sortType;
-    Named<ComboList> sortColumn;
-    Named<QPushButton> sortAll;
 };
 
 const AccountControlNames kAccountControls[3] = {
-    {LDG_NAMED(DataGrid1), LDG_NAMED(Adodc1), LDG_NAMED(SSTab2), LDG_NAMED(p1), LDG_NAMED(p11), LDG_NAMED(pb1a)},
-    {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3), LDG_NAMED(p2), LDG_NAMED(p22), LDG_NAMED(pb2a)},
-    {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4), LDG_NAMED(p3), LDG_NAMED(p33), LDG_NAMED(pb3a)},
+    {LDG_NAMED(DataGrid1), LDG_NAMED(Adodc1), LDG_NAMED(SSTab2)},
+    {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3)},
+    {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4)},
 };
 
 const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
@@ -97,10 +95,7 @@ void Form1::buildControls()
     SSTab1->addTab(advanced, QStringLiteral("Advanced Searching"));
 
     auto* visual = new QWidget;
-    Combo18 = new ComboList(visual);
-    Combo18->setObjectName(QStringLiteral("Combo18"));
-    applyPageLook(Combo18);
-    placeTwips(Combo18, 120, 120, 2655, 315);
+    BuildVisualSettingsPage(*this, visual);
     SSTab1->addTab(visual, QStringLiteral("Visual Settings"));
 
     Timer1 = new QTimer(this);
@@ -132,37 +127,19 @@ QWidget* Form1::buildAccountPage(std::size_t index)
         account.innerStrip->addTab(new QWidget, QLatin1String(caption));
     BuildSearchPage(*this, account, account.innerStrip->widget(SearchPage));
     BuildSettingsPages(*this, account);
-    buildSortingPage(index, account.innerStrip->widget(SortingPage));
+    BuildSortingPage(*this, account, account.innerStrip->widget(SortingPage));
     return page;
-}
-
-void Form1::buildSortingPage(std::size_t index, QWidget* page)
-{
-    const AccountControlNames& names = kAccountControls[index];
-    Account& account = accounts_[index];
-    auto makeList = [&](const Named<ComboList>& name, double left, double width) {
-        ComboList* list = this->*name.member = new ComboList(page);
-        list->setObjectName(QLatin1String(name.name));
-        placeOnPage(list, left, 480, width, 315);
-        return list;
-    };
-    account.sortType = makeList(names.sortType, 120, 3375);
-    account.sortColumn = makeList(names.sortColumn, 3720, 2655);
-
-    account.sortAll = this->*names.sortAll.member = new QPushButton(QStringLiteral("Sort All Records"), page);
-    account.sortAll->setObjectName(QLatin1String(names.sortAll.name));
-    placeOnPage(account.sortAll, 6600, 480, 1695, 315);
 }
 
 void Form1::wireHandlers()
 {
     for (Account& account : accounts_) {
-        connect(account.sortAll, &QPushButton::clicked, this, [this, &account] { ApplyRecordSort(account, *this); });
         // The name is read at each showing, so a renamed account shows its new name.
         connect(account.grid, &DataGrid::rowActivated, this, [this, &account] {
             ShowRecordDetails(this, *account.grid, accountName(account));
         });
     }
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(*this); });
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(*this); });
     WireMainCommands(*this);

@@ -1,6 +1,7 @@
 #pragma once
 #include "advanced_search/QueryPage.h"
 #include "app/Account.h"
+#include "app/VisualSettings.h"
 
 #include <QMainWindow>
 
@@ -44,6 +45,7 @@ public:
     ComboList *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
     ComboList *p11 = nullptr, *p22 = nullptr, *p33 = nullptr;
     QPushButton *pb1a = nullptr, *pb2a = nullptr, *pb3a = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command9 = nullptr;  // sort "Save Changes"
     ComboList* Combo18 = nullptr;
     StatusBar* sb1 = nullptr;
     QTimer* Timer1 = nullptr;  // status message expiry
@@ -51,6 +53,7 @@ public:
     QueryControls queryPage;   // "Advanced Searching"
     // The owner that can unload and reload this window; none for a window built bare.
     MainWindowHost* host = nullptr;
+    VisualControls visualPage; // "Visual Settings"
 
     std::array<Account, 3>& accounts() { return accounts_; }
     Account& account(int number) { return accounts_.at(std::size_t(number - 1)); }
@@ -78,7 +81,6 @@ protected:
 private:
     void buildControls();
     QWidget* buildAccountPage(std::size_t index);
-    void buildSortingPage(std::size_t index, QWidget* page);
     void wireHandlers();
 
     // The load, phase by phase (FormLoad.cpp).

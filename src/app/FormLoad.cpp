@@ -47,15 +47,15 @@ void Form1::Form_Load()
     loadAccountNames();       // 2
     loadMainTableNames();     // 3
     loadColumns();            // 4
-    // 5  grid look: fonts and colours of the four grids
+    LoadGridLooks(*this);     // 5
     loadTransparencyLevel();  // 6
     loadSearchAndSettingsLists();  // 7
     loadSortingPages();       // 8
     LoadQueryPageLists(*this);  // 9
-    // 10 visual settings lists
+    LoadVisualLists(*this);   // 10
     LoadCurrencyPages(*this);     // 11
     LoadInputOutputPages(*this);  // 12
-    // 13 transparency list, and the saved level applied
+    LoadTransparencyList(*this);  // 13
     showStartupStatus();      // 14
     ApplyStartupSort(account(1), *this);  // 15
 }

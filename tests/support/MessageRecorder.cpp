@@ -2,11 +2,34 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace ldg::test {
+namespace {
+
+QStringList& quietTexts()
+{
+    static QStringList texts;
+    return texts;
+}
+
+}  // namespace
+
+void answerQuietly(const QString& text)
+{
+    quietTexts() << text;
+}
+
+void clearQuietAnswers()
+{
+    quietTexts().clear();
+}
 
 MessageRecorder::MessageRecorder()
 {
     setMessageResponder([this](const ShownMessage& message) {
+        if (quietTexts().contains(message.text))
+            return true;
         shown_.push_back(message);
         if (message.kind != MessageKind::Question || answers_.empty())
             return true;
@@ -18,7 +41,17 @@ MessageRecorder::MessageRecorder()
 
 MessageRecorder::~MessageRecorder()
 {
-    setMessageResponder({});
+    failOnUnexpectedMessages();
+}
+
+void failOnUnexpectedMessages()
+{
+    setMessageResponder([](const ShownMessage& message) {
+        if (quietTexts().contains(message.text))
+            return true;
+        ADD_FAILURE() << "unexpected message box: " << message.text.toStdString();
+        return false;
+    });
 }
 
 QStringList MessageRecorder::warnings() const

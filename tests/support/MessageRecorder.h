@@ -6,6 +6,16 @@
 
 namespace ldg::test {
 
+// Installed whenever no recorder lives: a box a test did not expect fails that
+// test (answered No) instead of opening a modal window that would block the run.
+void failOnUnexpectedMessages();
+
+// A box with exactly `text` is answered Yes and not recorded, for boxes a test
+// does not look at (the warning of an account shown while its table is empty).
+// Each TestHome starts with none.
+void answerQuietly(const QString& text);
+void clearQuietAnswers();
+
 // Answers every message box while it lives, instead of showing it, and keeps what
 // was shown. Questions are answered from `answers` in order, then with Yes.
 class MessageRecorder {

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Database.h"
+#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
+    clearQuietAnswers();
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     qputenv("XDG_DATA_HOME", oldData_);
     qputenv("XDG_RUNTIME_DIR", oldRuntime_);

@@ -1,5 +1,6 @@
 // Test entry: a headless application, so widget tests can build real windows.
 #include "export/ExcelExport.h"
+#include "support/MessageRecorder.h"
 
 #include <QApplication>
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     // No test launches a spreadsheet program; tests that look at the opening install their own.
     ldg::setWorkbookOpener([](const QString&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
+    ldg::test::failOnUnexpectedMessages();
     return RUN_ALL_TESTS();
 }

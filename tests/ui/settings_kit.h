@@ -5,6 +5,7 @@
 #include "app/StatusBar.h"
 #include "platform/ComboList.h"
 #include "platform/IniStore.h"
+#include "support/MessageRecorder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,9 +63,13 @@ inline void typeInto(QLineEdit* box, const QString& text)
         QTest::keyClicks(box, text);
 }
 
-// The window shown and active, so that focus moves as for the user.
+inline const QString kEmptyAccountWarning = QStringLiteral("No Records for Sorting Process ! ");
+
+// The window shown and active, so that focus moves as for the user. The tests'
+// accounts are empty: the warning of switching to one is not what they look at.
 inline void showActive(ldg::Form1& form)
 {
+    ldg::test::answerQuietly(kEmptyAccountWarning);
     form.show();
     QApplication::setActiveWindow(&form);
 }

@@ -298,11 +298,12 @@ TEST(CurrencyRevert, TheMainTabSwitchRevertsOnlyTheMarkedAccount)
                        "[Currency3]\nValue1=2\nValue2=C\nValue3=1\nValue4=0\n");
     Form1 form;
     showActive(form);
-    for (Account& account : form.accounts()) {
+    // Each account's page visited first: a main tab switch itself reverts marked edits.
+    for (Account& account : form.accounts())
         openPage(form, account, CurrencyPage);
-        typeInto(account.currency.slot[0].title, "edit");
-    }
-    // The last focus was account 3's; mark account 2 as the one being edited.
+    for (Account& account : form.accounts())
+        account.currency.slot[0].title->setText("edit");
+    // Mark account 2 as the one being edited.
     form.account(2).currency.slot[0].title->setFocus(Qt::MouseFocusReason);
     form.Timer2->stop();
     clickTab(form.SSTab1, Form1::AdvancedSearchingPage);

@@ -41,8 +41,10 @@ QStringList captions(const DataGrid& grid)
 
 // The window shown and active on the account's "Search Record" page, so that
 // focus moves as they do for the user.
+// The accounts are empty: the warning of switching to one is not looked at here.
 void showSearchPage(Form1& form, Account& account)
 {
+    test::answerQuietly(QStringLiteral("No Records for Sorting Process ! "));
     form.show();
     QApplication::setActiveWindow(&form);
     form.SSTab1->setCurrentIndex(account.mainTab);
