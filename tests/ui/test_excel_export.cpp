@@ -190,6 +190,7 @@ TEST(ExcelExport, NoOrAnotherPageChangesNothing)
         Account& account = form.account(1);
         clickRow(*account.grid, 3);
         form.SSTab1->setCurrentIndex(c.tab);
+        fx.messages.clear();  // the switch to an empty account's tab warns of it
         form.Timer2->start();
         form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, "one");
         form.sb1->setPanelText(StatusBar::SecondCurrencyPanel, "two");
