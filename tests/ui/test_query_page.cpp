@@ -428,6 +428,7 @@ TEST(FilterSort, TypeAndColumnChoicesSetTheSortField)
     EXPECT_EQ(page.r2->tag(), "");
 
     // On another page the choices change nothing.
+    test::answerQuietly(QStringLiteral("No Records for Sorting Process ! "));  // account 1 is empty
     form.SSTab1->setCurrentIndex(0);
     page.r1->select(1);
     EXPECT_EQ(items(page.r2), QStringList{"No Row Process !"});
