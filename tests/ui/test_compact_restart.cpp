@@ -132,6 +132,7 @@ TEST_F(CompactRestart, NoChangesNothing)
     const QByteArray original = fileBytes(database);
     QPointer<Form1> form = host->form();
     form->SSTab1->setCurrentIndex(2);
+    seen.clear();  // the switch to an empty account's tab warns of it
 
     clickCompact();
 
