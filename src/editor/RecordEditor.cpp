@@ -296,14 +296,21 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
         return nullptr;
 
     Account& account = *target->account;
+    RecordRow record;
+    if (mode != RecordEditorMode::Add) {
+        // A record the database could not give is never shown, nor saved, as blanks.
+        record = account.source->row(account.source->currentRecord());
+        if (record.state == RowState::Unreadable) {
+            WarningBox(&form, databaseFailureText(form.database().path(), record.error));
+            return nullptr;
+        }
+    }
     auto editor = std::make_unique<RecordEditor>(form, account);
     editor->setWindowTitle(captionPrefix(mode) + form.accountName(account));
 
-    if (mode != RecordEditorMode::Add) {
-        const RecordFields values = account.source->row(account.source->currentRecord()).values;
+    if (mode != RecordEditorMode::Add)
         for (int k = 1; k <= kUserFieldCount; ++k)
-            editor->setBoxText(k, values[std::size_t(k - 1)]);
-    }
+            editor->setBoxText(k, record.values[std::size_t(k - 1)]);
 
     switch (mode) {
     case RecordEditorMode::Add:

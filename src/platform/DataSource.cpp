@@ -16,15 +16,26 @@ const QString& userFieldsList()
     return list;
 }
 
-const RecordRow& missingRow()
+RecordRow failedRow(RowState state, QString error = {})
 {
-    static const RecordRow row = [] {
-        RecordRow r;
-        r.null.set();
-        return r;
-    }();
+    RecordRow row;
+    row.null.set();
+    row.state = state;
+    row.error = std::move(error);
     return row;
 }
+
+// Makes the connection give up at once on a busy database while it lives.
+class NoBusyWait {
+public:
+    explicit NoBusyWait(sqlite3* db) : db_(db) { sqlite3_busy_timeout(db_, 0); }
+    ~NoBusyWait() { sqlite3_busy_timeout(db_, Database::kBusyTimeoutMs); }
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    sqlite3* db_;
+};
 
 QString changedExactlyOne(sqlite3* db, int step)
 {
@@ -141,25 +152,42 @@ void DataSource::setCurrentRecord(int index)
     moveTo(index);
 }
 
-const RecordRow& DataSource::row(int index) const
+RecordRow DataSource::row(int index, RowWait wait) const
 {
-    if (index < 0 || index >= recordCount() || !database_->isOpen())
-        return missingRow();
+    if (index < 0 || index >= recordCount())
+        return failedRow(RowState::Missing);
+    if (!database_->isOpen())
+        return failedRow(RowState::Unreadable, QStringLiteral("the database is not open"));
     const long long key = keys_[std::size_t(index)];
     if (auto it = rowCache_.find(key); it != rowCache_.end())
         return it->second;
 
-    Statement st(database_->handle(),
-                 QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
-                     QStringLiteral(" WHERE a21 = ?"));
+    std::optional<NoBusyWait> noWait;
+    if (wait == RowWait::NoWait)
+        noWait.emplace(database_->handle());
+    RecordRow row = readRow(key);
+    if (row.state == RowState::Read) {
+        if (rowCache_.size() >= kRowCacheLimit)
+            rowCache_.clear();
+        rowCache_.emplace(key, row);
+    }
+    return row;
+}
+
+RecordRow DataSource::readRow(long long key) const
+{
+    sqlite3* db = database_->handle();
+    Statement st(db, QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
+                         QStringLiteral(" WHERE a21 = ?"));
     if (!st.ok())
-        return missingRow();
+        return failedRow(RowState::Unreadable, lastError(db));
     st.bind(1, key);
-    if (st.step() != SQLITE_ROW)
-        return missingRow();  // removed behind our back: shown empty
-    if (rowCache_.size() >= kRowCacheLimit)
-        rowCache_.clear();
-    RecordRow& row = rowCache_[key];
+    const int rc = st.step();
+    if (rc == SQLITE_DONE)
+        return failedRow(RowState::Missing);  // removed behind our back
+    if (rc != SQLITE_ROW)
+        return failedRow(RowState::Unreadable, lastError(db));
+    RecordRow row;
     for (int k = 0; k < kUserFieldCount; ++k) {
         bool isNull = false;
         row.values[std::size_t(k)] = st.text(k, &isNull);
@@ -185,15 +213,27 @@ QString DataSource::runWrite(const QString& sql, std::span<const QString> values
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
     sqlite3* db = database_->handle();
-    Statement st(db, sql);
-    if (!st.ok())
-        return lastError(db);
-    int index = 0;
-    for (const QString& value : values)
-        st.bind(++index, value);
-    if (key)
-        st.bind(++index, key);
-    return changedExactlyOne(db, st.step());
+    if (QString error = runFixed(db, QStringLiteral("BEGIN IMMEDIATE")); !error.isEmpty())
+        return error;
+    QString error;
+    {
+        Statement st(db, sql);
+        if (!st.ok()) {
+            error = lastError(db);
+        } else {
+            int index = 0;
+            for (const QString& value : values)
+                st.bind(++index, value);
+            if (key)
+                st.bind(++index, key);
+            error = changedExactlyOne(db, st.step());
+        }
+    }
+    if (error.isEmpty())
+        error = runFixed(db, QStringLiteral("COMMIT"));
+    if (!error.isEmpty() && !sqlite3_get_autocommit(db))
+        runFixed(db, QStringLiteral("ROLLBACK"));  // nothing of a refused write stays
+    return error;
 }
 
 QString DataSource::addNew(const RecordFields& values)

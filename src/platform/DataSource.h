@@ -22,9 +22,23 @@ inline constexpr int kUserFieldCount = 20;  // a1..a20; a21 is the record key
 // The twenty user fields of a record, a1 first.
 using RecordFields = std::array<QString, kUserFieldCount>;
 
+// How a read of one record ended.
+enum class RowState {
+    Read,        // the record's fields
+    Missing,     // no such record: removed behind our back, or no such row index
+    Unreadable,  // the database could not be read (busy, locked, I/O error)
+};
+
+// Whether a read waits for a database that another program holds busy.
+enum class RowWait { Wait, NoWait };
+
 struct RecordRow {
-    RecordFields values;           // NULL reads as ""
+    RecordFields values;           // NULL reads as ""; all empty unless state is Read
     std::bitset<kUserFieldCount> null;
+    RowState state = RowState::Read;
+    QString error;                 // why an unreadable record could not be read
+
+    bool readable() const { return state == RowState::Read; }
 };
 
 // An account's data source: a record source (statement and bound values) over one
@@ -44,6 +58,7 @@ public:
     ~DataSource() override;
 
     const QString& table() const { return table_; }
+    const Database& database() const { return *database_; }
 
     void setRecordSource(const RecordQuery& query);
     const std::optional<RecordQuery>& recordSource() const { return recordSource_; }
@@ -70,8 +85,11 @@ public:
     // A field of the current record by name ("a1".."a20"); "" when it is NULL or
     // there is no current record.
     QString field(const QString& name) const;
-    // Record `index` of the result, read from the database on first use.
-    const RecordRow& row(int index) const;
+    // Record `index` of the result, read from the database on first use. A read
+    // that failed is not kept, so the next call tries again. With NoWait a busy
+    // database gives up at once (for painting); otherwise it waits for the
+    // connection's busy timeout.
+    RecordRow row(int index, RowWait wait = RowWait::Wait) const;
 
     // Inserts a record; it joins the end of the result and becomes current.
     QString addNew(const RecordFields& values);
@@ -93,8 +111,10 @@ signals:
 private:
     QString openDatabase();
     // Runs one insert, update or delete with `values` and then `key` (when not 0)
-    // bound in order; it must change exactly one record.
+    // bound in order, in a transaction that commits only when it changed exactly
+    // one record.
     QString runWrite(const QString& sql, std::span<const QString> values, long long key);
+    RecordRow readRow(long long key) const;
     void moveTo(int position);
 
     std::shared_ptr<Database> database_;

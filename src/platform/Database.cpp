@@ -55,6 +55,42 @@ QString tableSchema(int number)
                                                    QStringLiteral("table%1").arg(number));
 }
 
+bool hasTextAffinity(const char* declaredType)
+{
+    const QByteArray type = QByteArray(declaredType ? declaredType : "").toUpper();
+    return !type.contains("INT") && (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"));
+}
+
+// "" when `table` has exactly the fields a1..a20 holding text and a21 as its
+// integer key (the row id); otherwise the reason, naming the table.
+QString checkAccountTable(sqlite3* db, const QString& table)
+{
+    Statement info(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?)"));
+    info.bind(1, table);
+    if (!info.ok() || info.step() != SQLITE_ROW)
+        return lastError(db);
+    if (info.integer(0) == 0)
+        return QStringLiteral("no such table: %1").arg(table);
+    bool fits = info.integer(0) == 21;
+    const QByteArray name = table.toUtf8();
+    for (int k = 1; k <= 21 && fits; ++k) {
+        const char* type = nullptr;
+        int primaryKey = 0;
+        if (sqlite3_table_column_metadata(db, "main", name.constData(), fieldName(k).toUtf8().constData(), &type,
+                                          nullptr, nullptr, &primaryKey, nullptr) != SQLITE_OK)
+            fits = false;
+        else if (k <= 20)
+            fits = !primaryKey && hasTextAffinity(type);
+        else
+            fits = primaryKey && type && qstricmp(type, "INTEGER") == 0;
+    }
+    if (fits)
+        return {};
+    return QStringLiteral("the table %1 does not have the fields a1 to a20 (text) and a21 (integer key)").arg(table);
+}
+
+}  // namespace
+
 QString runFixed(sqlite3* db, const QString& sql)
 {
     Statement st(db, sql);
@@ -62,8 +98,6 @@ QString runFixed(sqlite3* db, const QString& sql)
         return lastError(db);
     return {};
 }
-
-}  // namespace
 
 QString lastError(sqlite3* db)
 {
@@ -142,15 +176,18 @@ QString Database::open()
         return error;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     registerTextFunctions(db);
-    // Reading the schema tells a database from any other file, without writing.
+    // Reading the schema tells a database from any other file, and an account
+    // table from one that only shares its name, without writing.
     QString error;
     {
         Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!probe.ok() || probe.step() != SQLITE_ROW)
             error = lastError(db);
     }
+    for (int n = 1; n <= 3 && error.isEmpty(); ++n)
+        error = checkAccountTable(db, QStringLiteral("table%1").arg(n));
     if (!error.isEmpty()) {
         sqlite3_close_v2(db);
         return error;

@@ -8,7 +8,8 @@ namespace ldg {
 
 // The connection to Ledgora's database file, shared by the three accounts' data
 // sources. It opens on first use. A missing file is created with the schema of
-// the three tables; an existing file is never recreated, overwritten or altered.
+// the three tables; an existing file is never recreated, overwritten or altered,
+// and it opens only when its three tables have the account fields.
 // The connection's NOCASE collation and like() are Unicode-aware.
 class Database {
 public:
@@ -16,6 +17,9 @@ public:
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // How long a statement waits for a database another program holds busy.
+    static constexpr int kBusyTimeoutMs = 2000;
 
     const QString& path() const { return path_; }
 
@@ -58,6 +62,9 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Prepares and runs one fixed statement; "" or SQLite's message.
+QString runFixed(sqlite3* db, const QString& sql);
 
 // SQLite's message for the last failure on `db`.
 QString lastError(sqlite3* db);

@@ -1,7 +1,11 @@
 #include "platform/NumberText.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+#include <locale.h>
 
 namespace ldg {
 namespace {
@@ -32,6 +36,13 @@ LeadingNumber radixValue(const QString& digits, int base)
     if (v <= 0xFFFF && (base == 16 ? count <= 4 : v <= 0xFFFF))
         return {double(qint16(quint16(v))), false};
     return {double(qint32(quint32(v))), false};
+}
+
+// strtod in the C locale: "." is the decimal point whatever the user's locale.
+double cLocaleStrtod(const char* text)
+{
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return strtod_l(text, nullptr, c);
 }
 
 }  // namespace
@@ -85,7 +96,7 @@ LeadingNumber valueOf(const QString& text)
         if (expDigits)
             number += exponent;
     }
-    const double v = std::strtod(number.constData(), nullptr);
+    const double v = cLocaleStrtod(number.constData());
     if (std::isinf(v))
         return {0, true};
     return {v, false};

@@ -1,8 +1,40 @@
 #include "platform/RecordTableModel.h"
 
-namespace ldg {
+#include <QTimer>
 
-RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace ldg {
+namespace {
+
+// The start of a long field, never splitting a character in two.
+QString shownText(const QString& value)
+{
+    if (value.size() <= RecordTableModel::kShownLength)
+        return value;
+    qsizetype n = RecordTableModel::kShownLength;
+    if (value.at(n - 1).isHighSurrogate())
+        --n;
+    return value.left(n);
+}
+
+}  // namespace
+
+RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent), retryTimer_(new QTimer(this))
+{
+    retryTimer_->setSingleShot(true);
+    retryTimer_->setInterval(kRetryMs);
+    connect(retryTimer_, &QTimer::timeout, this, &RecordTableModel::retryUnreadableRows);
+}
+
+void RecordTableModel::retryUnreadableRows()
+{
+    retryTimer_->stop();
+    if (unreadable_.empty())
+        return;
+    const int first = *unreadable_.begin(), last = *unreadable_.rbegin();
+    unreadable_.clear();
+    if (last < rows_)
+        emit dataChanged(index(first, 0), index(last, kUserFieldCount - 1));
+}
 
 void RecordTableModel::setDataSource(DataSource* source)
 {
@@ -19,15 +51,18 @@ void RecordTableModel::connectSource()
         return;
     connect(source_, &DataSource::resultReplaced, this, &RecordTableModel::refresh);
     connect(source_, &DataSource::rowChanged, this, [this](int row) {
+        unreadable_.erase(row);
         emit dataChanged(index(row, 0), index(row, kUserFieldCount - 1));
     });
     connect(source_, &DataSource::rowInserted, this, [this](int row) {
         beginInsertRows({}, row, row);
+        unreadable_.clear();
         ++rows_;
         endInsertRows();
     });
     connect(source_, &DataSource::rowRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
+        unreadable_.clear();
         --rows_;
         endRemoveRows();
     });
@@ -36,6 +71,7 @@ void RecordTableModel::connectSource()
 void RecordTableModel::refresh()
 {
     beginResetModel();
+    unreadable_.clear();
     rows_ = source_ ? source_->recordCount() : 0;
     endResetModel();
 }
@@ -63,9 +99,25 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !source_ || !index.isValid() || index.row() >= source_->recordCount())
+    if (!source_ || !index.isValid() || index.row() >= source_->recordCount())
         return {};
-    return source_->row(index.row()).values[std::size_t(index.column())];
+    if (role != Qt::DisplayRole)
+        return {};
+    return cellText(index.row(), index.column());
+}
+
+QString RecordTableModel::cellText(int row, int column) const
+{
+    if (unreadable_.count(row))
+        return kUnreadableText;
+    const RecordRow record = source_->row(row, RowWait::NoWait);
+    if (record.state == RowState::Unreadable) {
+        unreadable_.insert(row);
+        if (!retryTimer_->isActive())
+            retryTimer_->start();
+        return kUnreadableText;
+    }
+    return shownText(record.values[std::size_t(column)]);
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const

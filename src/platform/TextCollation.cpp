@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace ldg {
@@ -84,6 +85,37 @@ std::vector<char32_t> foldedCodePoints(const char* s, std::size_t n)
     return out;
 }
 
+// One step of a LIKE pattern: a character (folded), '_' or '%'.
+struct PatternItem {
+    enum Kind { Literal, One, All } kind;
+    char32_t folded;
+};
+
+// The pattern's items. The escape character is matched exactly, before any
+// folding, and takes precedence over '%' and '_', as in SQLite's like(); a pattern
+// that ends in it can match nothing (no items).
+std::optional<std::vector<PatternItem>> patternItems(const char* s, std::size_t n, char32_t escape)
+{
+    const char32_t* table = foldTable();
+    std::vector<PatternItem> items;
+    items.reserve(n);
+    for (std::size_t i = 0; i < n;) {
+        const char32_t cp = nextCodePoint(s, n, i);
+        if (escape && cp == escape) {
+            if (i >= n)
+                return std::nullopt;
+            items.push_back({PatternItem::Literal, folded(table, nextCodePoint(s, n, i))});
+        } else if (cp == U'%') {
+            items.push_back({PatternItem::All, 0});
+        } else if (cp == U'_') {
+            items.push_back({PatternItem::One, 0});
+        } else {
+            items.push_back({PatternItem::Literal, folded(table, cp)});
+        }
+    }
+    return items;
+}
+
 }  // namespace
 
 int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
@@ -117,28 +149,24 @@ bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size
     // A pattern of '%' alone (an empty filter box) matches every text: no folding.
     if (np > 0 && std::all_of(pattern, pattern + np, [escape](char c) { return c == '%' && char32_t(c) != escape; }))
         return true;
-    const std::vector<char32_t> p = foldedCodePoints(pattern, np);
+    const auto items = patternItems(pattern, np, escape);
+    if (!items)
+        return false;
+    const std::vector<PatternItem>& p = *items;
     const std::vector<char32_t> t = foldedCodePoints(text, nt);
-    const char32_t esc = escape ? folded(foldTable(), escape) : 0;
 
     // Greedy matching with one backtrack point: the last '%' seen.
     std::size_t pi = 0, ti = 0;
     std::size_t starP = std::size_t(-1), starT = 0;
     while (ti < t.size()) {
         if (pi < p.size()) {
-            char32_t pc = p[pi];
-            bool literal = false;
-            if (esc && pc == esc && pi + 1 < p.size()) {
-                pc = p[pi + 1];
-                literal = true;
-            }
-            if (!literal && pc == U'%') {
+            if (p[pi].kind == PatternItem::All) {
                 starP = ++pi;
                 starT = ti;
                 continue;
             }
-            if ((!literal && pc == U'_') || pc == t[ti]) {
-                pi += literal ? 2 : 1;
+            if (p[pi].kind == PatternItem::One || p[pi].folded == t[ti]) {
+                ++pi;
                 ++ti;
                 continue;
             }
@@ -148,7 +176,7 @@ bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size
         pi = starP;
         ti = ++starT;
     }
-    while (pi < p.size() && p[pi] == U'%')
+    while (pi < p.size() && p[pi].kind == PatternItem::All)
         ++pi;
     return pi == p.size();
 }

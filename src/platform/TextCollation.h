@@ -10,7 +10,10 @@ int compareNoCase(const char* a, std::size_t lengthA, const char* b, std::size_t
 
 // SQL LIKE over UTF-8 texts without regard to case: '%' matches any run of
 // characters, '_' one character; `escape` (a code point, 0 for none) makes the
-// next pattern character literal. Replaces SQLite's ASCII-only like().
+// next pattern character literal. As in SQLite's like(), the escape character is
+// matched exactly (not folded), an escape character of '%' or '_' is no longer a
+// wildcard, and a pattern ending in the escape character matches nothing.
+// Replaces SQLite's ASCII-only like().
 bool likeNoCase(const char* pattern, std::size_t patternLength,
                 const char* text, std::size_t textLength, char32_t escape);
 

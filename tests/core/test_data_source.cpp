@@ -239,3 +239,153 @@ TEST(KeyList, GrowsErasesAndShrinksKeepingOrder)
     EXPECT_TRUE(keys.empty());
     EXPECT_THROW(moved.at(moved.size()), std::out_of_range);
 }
+
+namespace {
+
+// Another program's connection holding the database file locked while it lives.
+class ForeignLock {
+public:
+    explicit ForeignLock(const QString& path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &db_);
+        ok_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignLock() { release(); }
+    bool ok() const { return ok_; }
+    void release()
+    {
+        if (db_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+TEST(DataSource, ARowStaysValidAfterTheCacheMovesOn)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {});
+    fx.home.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+                    "INSERT INTO table1 (a1, a2) SELECT 'record ' || i, replace(hex(zeroblob(100)), '0', 'x') "
+                    "FROM n");  // more rows than the cache keeps
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    const RecordRow& kept = fx.source.row(0);
+    for (int i = 1; i < fx.source.recordCount(); ++i)
+        ASSERT_TRUE(fx.source.row(i).readable());
+    EXPECT_EQ(kept.values[0], "record 0");
+    EXPECT_EQ(kept.values[1], QString(200, QChar('x')));
+}
+
+TEST(DataSource, TellsAGoneRecordFromAnUnreadableDatabaseAndKeepsNoFailedRead)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"first", "1"}, {"second", "2"}, {"gone"}});
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    fx.home.execute("DELETE FROM table1 WHERE a1 = 'gone'");
+
+    const RecordRow gone = fx.source.row(2, RowWait::NoWait);
+    EXPECT_EQ(gone.state, RowState::Missing);
+    EXPECT_EQ(fx.source.row(7).state, RowState::Missing);  // no such row index
+
+    ForeignLock lock(fx.home.databaseFile());
+    ASSERT_TRUE(lock.ok());
+    for (RowWait wait : {RowWait::NoWait, RowWait::Wait}) {
+        const RecordRow locked = fx.source.row(0, wait);
+        EXPECT_EQ(locked.state, RowState::Unreadable);
+        EXPECT_FALSE(locked.readable());
+        EXPECT_TRUE(locked.error.contains("locked")) << qPrintable(locked.error);
+        EXPECT_EQ(locked.values[0], "");
+    }
+    lock.release();
+    // The failed read was not kept: the record reads now.
+    const RecordRow now = fx.source.row(0, RowWait::NoWait);
+    EXPECT_EQ(now.state, RowState::Read);
+    EXPECT_EQ(now.values[0], "first");
+    EXPECT_EQ(now.values[1], "1");
+}
+
+TEST(DataSource, AWriteThatChangesMoreThanOneRecordIsRolledBack)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {{"x"}});
+    // A table of the same fields whose a21 is no key: two records share a21 = 5.
+    fx.home.execute("CREATE TABLE other AS SELECT * FROM table1 WHERE 0");
+    fx.home.execute("INSERT INTO other (a1, a21) VALUES ('twin one', 5), ('twin two', 5), ('single', 6)");
+    DataSource other(fx.db, "other");
+    other.setRecordSource(RecordQuery{"other", "a21", {}, "a1 ASC"});
+    ASSERT_EQ(other.refresh(), "");
+    ASSERT_EQ(other.recordCount(), 3);
+    const auto stored = [&] {
+        QStringList rows;
+        Statement st(fx.db->handle(), "SELECT a1 || ':' || ifnull(a2, '') FROM other ORDER BY a1");
+        while (st.step() == SQLITE_ROW)
+            rows << st.text(0);
+        return rows;
+    };
+    const QStringList before = stored();
+
+    other.setCurrentRecord(1);  // "twin one"
+    EXPECT_EQ(other.update(fields("changed", "2")), "2 records were changed instead of one");
+    EXPECT_EQ(other.deleteCurrent(), "2 records were changed instead of one");
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(other.recordCount(), 3);
+
+    // The connection is left with no transaction open: a good write still commits.
+    other.setCurrentRecord(0);  // "single"
+    EXPECT_EQ(other.update(fields("single", "kept")), "");
+    EXPECT_TRUE(stored().contains("single:kept"));
+}
+
+TEST(Database, OpensOnlyAFileWhoseAccountTablesHaveTheAccountFields)
+{
+    const QString fields20 = [] {
+        QStringList f;
+        for (int k = 1; k <= 20; ++k)
+            f << QString("a%1 TEXT COLLATE NOCASE").arg(k);
+        return f.join(", ");
+    }();
+    struct Case {
+        const char* what;
+        QString table2;  // the definition of table2; table1 and table3 are the program's own
+        bool opens;
+    } cases[] = {
+        {"the program's own schema", "(" + fields20 + ", a21 INTEGER PRIMARY KEY AUTOINCREMENT)", true},
+        {"plain text types of an older file", "(" + QString(fields20).replace("TEXT COLLATE NOCASE", "VARCHAR(50)") +
+                                                  ", a21 INTEGER PRIMARY KEY)", true},
+        {"a blob field", "(" + QString(fields20).replace("a2 TEXT", "a2 BLOB") + ", a21 INTEGER PRIMARY KEY)", false},
+        {"a number field", "(" + QString(fields20).replace("a7 TEXT", "a7 INT") + ", a21 INTEGER PRIMARY KEY)", false},
+        {"a21 not the key", "(" + fields20 + ", a21 INTEGER)", false},
+        {"a21 a text key", "(" + fields20 + ", a21 TEXT PRIMARY KEY)", false},
+        {"a field missing", "(" + QString(fields20).remove(", a20 TEXT COLLATE NOCASE") + ", a21 INTEGER PRIMARY KEY)",
+         false},
+        {"a field more", "(" + fields20 + ", a21 INTEGER PRIMARY KEY, a22 TEXT)", false},
+        {"no table2", "", false},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {{"one"}});  // the program's schema, then table2 replaced
+        home.execute("DROP TABLE table2");
+        if (!c.table2.isEmpty())
+            home.execute("CREATE TABLE table2 " + c.table2);
+        const QByteArray before = fileHash(home.databaseFile());
+        auto db = std::make_shared<Database>(home.databaseFile());
+        DataSource source(db, "table1");
+        source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+        const QString error = source.refresh();
+        EXPECT_EQ(error.isEmpty(), c.opens) << c.what << ": " << qPrintable(error);
+        if (!c.opens) {
+            EXPECT_TRUE(error.contains("table2")) << c.what << ": " << qPrintable(error);
+        }
+        db->close();
+        EXPECT_EQ(fileHash(home.databaseFile()), before) << c.what;
+    }
+}

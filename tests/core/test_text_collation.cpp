@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -43,7 +45,6 @@ TEST(TextCollation, ComparesWithoutRegardToCaseAcrossScripts)
         {"straße", "STRASSE", 1},               // simple folding: ß stays ß (after s)
         {"ΣΟΦΊΑ", "σοφία", 0},                  // Greek
         {"ПРИВЕТ", "привет", 0},                // Cyrillic
-        {"a\xc3", "A\xc3", 0},                  // a cut-short sequence still compares
         {"apple", "Äpple", -1},                 // ASCII a before Ä
         {"\u212A", "k", 0},                     // KELVIN SIGN folds to k: the fast path must not decide
     };
@@ -105,4 +106,103 @@ TEST(TextCollation, TheConnectionOrdersAndMatchesWithTheUnicodeRules)
     match.bind(1, "%ÉCR%");
     ASSERT_EQ(match.step(), SQLITE_ROW);
     EXPECT_EQ(match.integer(0), 2);
+}
+
+namespace {
+
+// `bytes` in a heap block of exactly its size, so that a read past its end is caught.
+std::unique_ptr<char[]> exactCopy(const std::string& bytes)
+{
+    auto copy = std::make_unique<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return copy;
+}
+
+int compareBytes(const std::string& a, const std::string& b)
+{
+    const auto x = exactCopy(a), y = exactCopy(b);
+    const int r = compareNoCase(x.get(), a.size(), y.get(), b.size());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+TEST(TextCollation, BytesThatAreNotUtf8CompareAsThemselvesWithoutReadingPastTheText)
+{
+    struct Case {
+        const char* what;
+        std::string a, b;
+        int expected;
+    } cases[] = {
+        {"cut-short two-byte sequence at the end", "a\xc3", "A\xc3", 0},
+        {"cut-short three-byte sequence at the end", "x\xe2\x82", "X\xe2\x82", 0},
+        {"cut-short four-byte sequence at the end", "\xf0\x9f\x98", "\xf0\x9f\x98", 0},
+        {"a lone byte stands for its Latin-1 letter, folded", "\xc3", "\xc3\xa3", 0},  // Ã vs ã
+        {"cut short against the whole character", "\xe2\x82", "\xe2\x82\xac", -1},
+        {"a continuation byte alone", "\x80z", "\x80Z", 0},
+        {"a bad second byte", "\xc3(", "\xc3(", 0},
+        {"invalid lead byte after ASCII", "ab\xff", "AB\xfe", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(compareBytes(c.a, c.b), c.expected) << c.what;
+        EXPECT_EQ(compareBytes(c.b, c.a), -c.expected) << c.what;
+    }
+    const auto cut = exactCopy("%\xc3");
+    const auto text = exactCopy("x\xc3");
+    EXPECT_TRUE(likeNoCase(cut.get(), 2, text.get(), 2, 0));
+}
+
+// Every pattern and text of up to three characters from a small alphabet, with
+// and without an escape character, against SQLite's own like() on ASCII.
+TEST(TextCollation, LikeAnswersAsSqliteDoesOnAscii)
+{
+    sqlite3* builtin = nullptr;
+    sqlite3* ours = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &builtin), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(":memory:", &ours), SQLITE_OK);
+    Database::registerTextFunctions(ours);
+
+    const QString alphabet = "aB%_!";
+    QStringList words = {""};
+    for (int length = 1; length <= 3; ++length)
+        for (const QString& w : QStringList(words))
+            if (w.size() == length - 1)
+                for (QChar c : alphabet)
+                    words << w + c;
+    for (sqlite3* db : {builtin, ours}) {
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const QString& w : words) {
+            Statement insert(db, "INSERT INTO t VALUES (?)");
+            insert.bind(1, w);
+            ASSERT_EQ(insert.step(), SQLITE_DONE);
+        }
+    }
+    // Matches of every text against a pattern, as one string of 0s and 1s.
+    const auto answers = [](sqlite3* db, const QString& pattern, const QString* escape) {
+        Statement st(db, escape ? "SELECT x LIKE ? ESCAPE ? FROM t ORDER BY rowid" : "SELECT x LIKE ? FROM t ORDER BY rowid");
+        st.bind(1, pattern);
+        if (escape)
+            st.bind(2, *escape);
+        QString out;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW)
+            out += QString::number(st.integer(0));
+        return rc == SQLITE_DONE ? out : QString("error");
+    };
+    const QStringList escapes = {"!", "%", "_", "a", "A"};
+    int differences = 0;
+    for (const QString& pattern : words) {
+        if (answers(ours, pattern, nullptr) != answers(builtin, pattern, nullptr) && ++differences < 10)
+            ADD_FAILURE() << "pattern '" << qPrintable(pattern) << "'";
+        for (const QString& escape : escapes)
+            if (answers(ours, pattern, &escape) != answers(builtin, pattern, &escape) && ++differences < 10)
+                ADD_FAILURE() << "pattern '" << qPrintable(pattern) << "' escape '" << qPrintable(escape) << "'";
+    }
+    EXPECT_EQ(differences, 0);
+    // An escape of more than one character is refused by both.
+    const QString two = "ab";
+    EXPECT_EQ(answers(ours, "a", &two), "error");
+    EXPECT_EQ(answers(builtin, "a", &two), "error");
+    sqlite3_close(builtin);
+    sqlite3_close(ours);
 }

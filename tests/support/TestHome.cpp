@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -120,11 +121,18 @@ std::vector<QStringList> TestHome::records(int table) const
 
 void TestHome::execute(const QString& sql) const
 {
-    Database db(databaseFile());
-    if (!db.open().isEmpty())
+    if (!QFileInfo::exists(databaseFile()))
+        addRecords(1, {});  // the program's own empty database
+    // A plain connection: fixtures may break what the program's own open checks.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
         throw std::runtime_error("cannot open the test database");
-    Statement st(db.handle(), sql);
-    if (!st.ok() || st.step() == SQLITE_ERROR)
+    }
+    Database::registerTextFunctions(db);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
         throw std::runtime_error("test SQL failed");
 }
 

@@ -1,16 +1,21 @@
 // The data grid: its columns belong to it, its current row is the data source's
 // current record, and it never edits or shows the record key.
 #include "platform/DataGrid.h"
+#include "platform/RecordTableModel.h"
 #include "platform/DataSource.h"
 #include "platform/Database.h"
 #include "platform/Twips.h"
 #include "sorting/SortStatements.h"
 #include "support/TestHome.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -89,22 +94,72 @@ TEST(DataGrid, TheCurrentRowIsTheDataSourcesCurrentRecord)
 
 TEST(DataGrid, RowsAreReadOnlyAndADoubleClickAnywhereIsTheRowGesture)
 {
-    Fixture fx({{"only"}});
+    Fixture fx({{QString("only"), QString("second")}});
     fx.grid.setDataSource(fx.source.get());
     QSignalSpy gesture(&fx.grid, &DataGrid::rowActivated);
+    QTableView* view = fx.grid.view();
 
-    QTest::mouseDClick(fx.grid.view()->viewport(), Qt::LeftButton, {}, fx.cellCenter(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, fx.cellCenter(0, 0));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, fx.cellCenter(0, 0));
     EXPECT_EQ(gesture.count(), 1);
-    QTest::keyClick(fx.grid.view(), Qt::Key_F2);  // no editor opens on a cell
-    EXPECT_EQ(fx.grid.view()->indexWidget(fx.grid.view()->currentIndex()), nullptr);
-    EXPECT_EQ(fx.grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(fx.grid.view()->model()->flags(fx.grid.view()->model()->index(0, 0)) & Qt::ItemIsEditable);
+    // None of the ways a table starts editing opens an editor on a cell.
+    view->setFocus();
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_X, Qt::Key_Return, Qt::Key_Delete})
+        QTest::keyClick(view, key);
+    EXPECT_TRUE(view->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_FALSE(view->model()->setData(view->model()->index(0, 0), "changed"));
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), "only");
     EXPECT_EQ(fx.source->field("a1"), "only");
+    EXPECT_EQ(fx.home.columnValues(1), QStringList({"only"}));
 
     // Below the last row, and on a detached grid, the gesture still comes.
     fx.grid.setDataSource(nullptr);
-    QTest::mouseDClick(fx.grid.view()->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
     EXPECT_EQ(gesture.count(), 2);
+}
+
+TEST(DataGrid, ARowTheDatabaseCannotGiveShowsAsNotReadableWithoutStallingAndIsReadAgain)
+{
+    Fixture fx({{"one", "1"}, {"two", "2"}, {"three", "3"}});
+    fx.grid.setDataSource(fx.source.get());
+    auto* model = static_cast<RecordTableModel*>(fx.grid.view()->model());
+    ASSERT_EQ(fx.source->refresh(), "");  // nothing read yet
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(fx.home.databaseFile().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer paint;
+    paint.start();
+    fx.grid.view()->viewport()->repaint();
+    // Waiting out the busy timeout would take seconds per row.
+    EXPECT_LT(paint.elapsed(), Database::kBusyTimeoutMs / 2);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(model->index(row, 1).data().toString(), RecordTableModel::kUnreadableText) << row;
+    auto* retry = model->findChild<QTimer*>();
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->isActive());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    model->retryUnreadableRows();  // the retry timer's handler
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "one");
+    EXPECT_EQ(model->index(2, 1).data().toString(), "3");
+}
+
+TEST(DataGrid, ACellShowsABoundedStartOfALongFieldAndTheWholeValueStaysReadable)
+{
+    const QString huge(1000000, QLatin1Char('w'));
+    const QString surrogateAtTheCut = QString(RecordTableModel::kShownLength - 1, QLatin1Char('s')) +
+                                      QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+    Fixture fx({{"a", huge}, {"b", surrogateAtTheCut}, {"c", "short"}});
+    fx.grid.setDataSource(fx.source.get());
+    QAbstractItemModel* model = fx.grid.view()->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), huge.left(RecordTableModel::kShownLength));
+    EXPECT_EQ(model->index(1, 1).data().toString(), surrogateAtTheCut.left(RecordTableModel::kShownLength - 1));
+    EXPECT_EQ(model->index(2, 1).data().toString(), "short");
+    EXPECT_EQ(fx.grid.columnText(1), huge);  // the current row's whole value
 }
 
 TEST(DataGrid, ShowsRecordsAddedAndRemovedThroughItsDataSource)

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -590,6 +592,49 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
             EXPECT_EQ(account.grid->columnText(0), shownFirstField) << c.what;
         }
     }
+}
+
+// A record the database cannot give while another program holds it locked is
+// never shown, nor saved, as empty fields.
+TEST(RecordEditorRefusals, ALockedDatabaseOpensNoEditorAndNoDetail)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a"), recordOf("b")});
+    test::MessageRecorder messages;
+    Form1 form;
+    Account& account = form.account(1);
+    ASSERT_EQ(account.source->refresh(), "");  // nothing read yet
+    account.source->setCurrentRecord(1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(home.databaseFile().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString warning = "The Database Could Not Be Read ! \r" + home.databaseFile() + " : database is locked ";
+    for (RecordEditorMode mode : {RecordEditorMode::Update, RecordEditorMode::Delete}) {
+        messages.clear();
+        EXPECT_EQ(openEditor(form, mode), nullptr);
+        EXPECT_EQ(messages.warnings(), QStringList({warning}));
+    }
+    messages.clear();
+    QTest::mouseDClick(account.grid->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       account.grid->view()->visualRect(account.grid->view()->model()->index(1, 0)).center());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.shown()[0].text, warning);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Once the lock is gone the record opens whole, and a save keeps its fields.
+    messages.clear();
+    const auto editor = openEditor(form, RecordEditorMode::Update);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(boxTexts(*editor), recordList(recordOf("b")));
+    typeInto(*editor, 1, "B");
+    QTest::mouseClick(editor->com4, Qt::LeftButton);
+    Record expected = recordOf("b");
+    expected[0] = "B";
+    EXPECT_EQ(home.records(1).at(1), recordList(expected));
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST(RecordEditorModal, OpenRecordEditorRunsModallyUntilTheEditorCloses)
