@@ -8,9 +8,17 @@ namespace ldg {
 
 std::unique_ptr<MainWindowHost> Main(SingleInstance& instance)
 {
-    if (!instance.acquire()) {
+    switch (instance.lock()) {
+    case SingleInstance::Outcome::HeldByAnother:
         WarningBox(nullptr, QStringLiteral("Ledgora is Already Open ! "));
         return nullptr;
+    case SingleInstance::Outcome::Failed:
+        // No other copy is known to run: say why a second one cannot be kept out, and start.
+        WarningBox(nullptr, QStringLiteral("A Second Copy of Ledgora Cannot Be Kept Out ! ") + QLatin1Char('\r') +
+                                instance.folder() + QStringLiteral(" : ") + instance.failure() + QLatin1Char(' '));
+        break;
+    case SingleInstance::Outcome::Acquired:
+        break;
     }
     return std::make_unique<MainWindowHost>();
 }

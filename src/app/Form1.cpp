@@ -10,6 +10,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/IniStore.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
@@ -56,6 +57,7 @@ const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
+    const IniReadPass settingsPass;  // the load's many reads share one parse of the file
     setWindowTitle(kApplicationTitle);
     buildControls();
     Form_Load();

@@ -22,6 +22,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(th
     setFixedHeight(twipsToPixelsY(300));
     for (int i = 0; i < 8; ++i) {
         auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         // The message and currency panels share what the others leave, in the

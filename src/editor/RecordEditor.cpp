@@ -8,6 +8,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Database.h"
 #include "platform/DialogLook.h"
+#include "platform/LiteralText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
 #include "platform/WindowTransparency.h"
@@ -116,7 +117,7 @@ void RecordEditor::Form_Load()
     ApplyTransparencyLevel(this, form_.Combo18->tag());
 
     for (int k = 1; k <= kUserFieldCount; ++k)
-        frames[std::size_t(k - 1)]->setTitle(account_.grid->columnCaption(k - 1));
+        frames[std::size_t(k - 1)]->setTitle(literalMnemonicText(account_.grid->columnCaption(k - 1)));
 }
 
 QString RecordEditor::activeBox() const

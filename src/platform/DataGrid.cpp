@@ -19,6 +19,7 @@ DataGrid::DataGrid(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     captionBar_->setAlignment(Qt::AlignCenter);
+    captionBar_->setTextFormat(Qt::PlainText);  // a saved name shows as typed, never as markup
     captionBar_->setFrameShape(QFrame::Panel);
     captionBar_->setFrameShadow(QFrame::Raised);
     layout->addWidget(captionBar_);

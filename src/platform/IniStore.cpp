@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace ldg {
@@ -63,33 +65,142 @@ QString cut(QString value)
     return value;
 }
 
-struct FileText {
-    QStringList lines;
-    QString eol = QStringLiteral("\n");
+// UTF-8 text in which a byte that belongs to no valid sequence reads as its
+// Latin-1 character (files from older 8-bit editors), so nothing turns into U+FFFD.
+QString decodeLine(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int extra = 0;
+        char32_t cp = 0, least = 0;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, cp = c & 0x1F, least = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, cp = c & 0x0F, least = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, cp = c & 0x07, least = 0x10000;
+        bool valid = extra > 0 && i + extra < n;
+        for (int k = 1; valid && k <= extra; ++k) {
+            valid = (s[i + k] & 0xC0) == 0x80;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        valid = valid && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        if (!valid) {
+            out += QChar(c);  // ASCII, or a byte read as Latin-1
+            ++i;
+            continue;
+        }
+        if (cp > 0xFFFF) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        } else {
+            out += QChar(char16_t(cp));
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+// One line of the file: its bytes as they stand, its line end, and its text.
+struct Line {
+    QByteArray bytes;
+    QByteArray end;  // "\r\n", "\n", "\r", or "" for a last line without one
+    QString text;
 };
 
-// The file's lines, an empty list for a missing file, nothing when it exists but
-// cannot be read (a write must not replace what it could not read).
-std::optional<FileText> loadLines(const QString& path)
+// The whole file, kept byte for byte so that a write changes only what it writes.
+struct IniText {
+    QByteArray bom;
+    std::vector<Line> lines;
+
+    QByteArray bytes() const
+    {
+        QByteArray out = bom;
+        for (const Line& line : lines)
+            out += line.bytes + line.end;
+        return out;
+    }
+};
+
+IniText parse(const QByteArray& data)
 {
+    IniText file;
+    qsizetype i = 0;
+    if (data.startsWith(kByteOrderMark)) {
+        file.bom = kByteOrderMark;
+        i = kByteOrderMark.size();
+    }
+    while (i < data.size()) {
+        qsizetype j = i;
+        while (j < data.size() && data[j] != '\n' && data[j] != '\r')
+            ++j;
+        Line line;
+        line.bytes = data.mid(i, j - i);
+        if (j < data.size())
+            line.end = (data[j] == '\r' && j + 1 < data.size() && data[j + 1] == '\n') ? QByteArray("\r\n")
+                                                                                      : data.mid(j, 1);
+        line.text = decodeLine(line.bytes);
+        i = j + line.end.size();
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+int parses = 0;
+
+// The file as it stands; an empty text for a missing file; nothing when it exists
+// but cannot be read (a write must not replace what it could not read).
+std::optional<IniText> load(const QString& path)
+{
+    ++parses;
     QFile file(path);
     if (!file.exists())
-        return FileText{};
+        return IniText{};
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll());
-    FileText result;
-    if (text.contains(QLatin1String("\r\n")))
-        result.eol = QStringLiteral("\r\n");
-    if (text.isEmpty())
-        return result;
-    result.lines = text.split(QLatin1Char('\n'));
-    for (QString& line : result.lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (result.lines.last().isEmpty())
-        result.lines.removeLast();  // the file's final line break
-    return result;
+    return parse(file.readAll());
+}
+
+// Every value of a file by section and key, the first of each name winning, as a
+// read that goes through the lines finds it.
+using Lookup = QHash<QString, QHash<QString, QString>>;
+
+Lookup lookupOf(const IniText& file)
+{
+    Lookup lookup;
+    QHash<QString, QString>* section = nullptr;
+    for (const Line& line : file.lines) {
+        if (const auto header = sectionHeader(line.text)) {
+            section = &lookup[header->toCaseFolded()];
+            continue;
+        }
+        if (!section)
+            continue;
+        if (const auto name = keyName(line.text)) {
+            const QString folded = name->toCaseFolded();
+            if (!section->contains(folded))
+                section->insert(folded, cut(valueOf(line.text)));
+        }
+    }
+    return lookup;
+}
+
+// The read pass: one parse of one file serves every read while passes live.
+struct ReadPass {
+    int depth = 0;
+    QString path;
+    std::shared_ptr<const Lookup> lookup;  // parsed on the first read
+};
+ReadPass& readPass()
+{
+    static ReadPass pass;
+    return pass;
 }
 
 // A value must stay on its own line.
@@ -100,34 +211,85 @@ QString oneLine(QString value)
     return value;
 }
 
-void setKey(QStringList& lines, const IniEntry& entry)
+// A name the file can hold and give back: no line break, "]" or "=", no blanks
+// around it, and no key that would read as a comment or a section.
+bool writableName(const QString& name, bool isKey)
 {
-    const QString newLine = entry.key + QLatin1Char('=') + oneLine(entry.value);
-    qsizetype sectionStart = -1;  // line of the first matching section header
-    qsizetype lastInSection = -1; // last non-blank line of that section
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto header = sectionHeader(lines[i])) {
-            if (sectionStart >= 0)
+    if (name.isEmpty() || name.trimmed() != name)
+        return false;
+    for (QChar c : {QLatin1Char(']'), QLatin1Char('='), QLatin1Char('\r'), QLatin1Char('\n')})
+        if (name.contains(c))
+            return false;
+    return !isKey || !(name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')));
+}
+
+// The line end a new line takes: the first the file uses, else LF.
+QByteArray usualEnd(const IniText& file)
+{
+    for (const Line& line : file.lines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return "\n";
+}
+
+// Inserts `text` as a line at `at`, ending as the line before it does.
+void insertLine(IniText& file, std::size_t at, const QString& text)
+{
+    QByteArray end = "\n";
+    if (at > 0) {
+        Line& before = file.lines[at - 1];
+        if (before.end.isEmpty())
+            before.end = usualEnd(file);
+        end = before.end;
+    }
+    file.lines.insert(file.lines.begin() + qsizetype(at), Line{text.toUtf8(), end, text});
+}
+
+void setKey(IniText& file, const IniEntry& entry)
+{
+    const QString newText = entry.key + QLatin1Char('=') + oneLine(entry.value);
+    auto& lines = file.lines;
+    std::size_t lastInSection = 0;  // last non-blank line of the first matching section
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto header = sectionHeader(lines[i].text)) {
+            if (inSection)
                 break;  // the section ended without the key
-            if (sameName(*header, entry.section))
-                sectionStart = lastInSection = i;
+            if (sameName(*header, entry.section)) {
+                inSection = true;
+                lastInSection = i;
+            }
             continue;
         }
-        if (sectionStart < 0)
+        if (!inSection)
             continue;
-        if (const auto name = keyName(lines[i]); name && sameName(*name, entry.key)) {
-            lines[i] = newLine;
+        if (const auto name = keyName(lines[i].text); name && sameName(*name, entry.key)) {
+            lines[i].bytes = newText.toUtf8();
+            lines[i].text = newText;
             return;
         }
-        if (!lines[i].trimmed().isEmpty())
+        if (!lines[i].text.trimmed().isEmpty())
             lastInSection = i;
     }
-    if (sectionStart >= 0) {
-        lines.insert(lastInSection + 1, newLine);
+    if (inSection) {
+        insertLine(file, lastInSection + 1, newText);
         return;
     }
-    lines.append(QLatin1Char('[') + entry.section + QLatin1Char(']'));
-    lines.append(newLine);
+    insertLine(file, lines.size(), QLatin1Char('[') + entry.section + QLatin1Char(']'));
+    insertLine(file, lines.size(), newText);
+}
+
+// Temporary files a save killed midway left beside the file ("LDG.ini.XXXXXX").
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = info.absoluteDir();
+    for (const QFileInfo& entry : folder.entryInfoList({info.fileName() + QStringLiteral(".*")},
+                                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (ours.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.absoluteFilePath());
 }
 
 }  // namespace
@@ -136,20 +298,22 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const auto file = loadLines(path_);
-    if (!file)
-        return cut(defaultValue);
-    bool inSection = false;
-    for (const QString& line : file->lines) {
-        if (const auto header = sectionHeader(line)) {
-            inSection = sameName(*header, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto name = keyName(line); name && sameName(*name, key))
-            return cut(valueOf(line));
+    std::shared_ptr<const Lookup> lookup;
+    ReadPass& pass = readPass();
+    if (pass.depth > 0 && pass.path == path_)
+        lookup = pass.lookup;
+    if (!lookup) {
+        const auto file = load(path_);
+        if (!file)
+            return cut(defaultValue);
+        lookup = std::make_shared<const Lookup>(lookupOf(*file));
+        if (pass.depth > 0 && pass.path == path_)
+            pass.lookup = lookup;
     }
+    const auto s = lookup->constFind(section.toCaseFolded());
+    if (s != lookup->constEnd())
+        if (const auto k = s->constFind(key.toCaseFolded()); k != s->constEnd())
+            return *k;
     return cut(defaultValue);
 }
 
@@ -160,21 +324,56 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 
 bool IniFile::write(const std::vector<IniEntry>& entries) const
 {
-    auto file = loadLines(path_);
+    for (const IniEntry& entry : entries)
+        if (!writableName(entry.section, false) || !writableName(entry.key, true))
+            return false;
+    auto file = load(path_);
     if (!file)
         return false;
     for (const IniEntry& entry : entries)
-        setKey(file->lines, entry);
+        setKey(*file, entry);
 
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
+    if (ReadPass& pass = readPass(); pass.path == path_)
+        pass.lookup.reset();  // the next read of the pass sees this write
     QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (disk full, size limit) is seen here: a
+    // buffered one is lost in the commit, which then keeps a cut-off file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = (file->lines.join(file->eol) + file->eol).toUtf8();
+    const QByteArray bytes = file->bytes();
     if (out.write(bytes) != bytes.size())
         return false;  // QSaveFile discards the partial file
-    return out.commit();
+    if (!out.commit())
+        return false;
+    removeStaleTemporaries(path_);
+    return true;
+}
+
+int IniFile::parseCount()
+{
+    return parses;
+}
+
+IniReadPass::IniReadPass(const QString& path)
+{
+    ReadPass& pass = readPass();
+    if (pass.depth++ == 0) {
+        pass.path = path;
+        pass.lookup.reset();
+    }
+}
+
+IniReadPass::IniReadPass() : IniReadPass(settingsFilePath()) {}
+
+IniReadPass::~IniReadPass()
+{
+    ReadPass& pass = readPass();
+    if (--pass.depth == 0) {
+        pass.path.clear();
+        pass.lookup.reset();
+    }
 }
 
 QString ReadIni(const QString& section, const QString& key, const QString& defaultValue)

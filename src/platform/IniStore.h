@@ -13,13 +13,17 @@ struct IniEntry {
 
 // The settings file: INI text of [sections] and key=value lines, read and written
 // with the rules of the profile functions Ledgora's users' files were made with.
+//  - Lines end in CR, LF or CRLF. The text is UTF-8; a byte that belongs to no
+//    valid UTF-8 sequence reads as its Latin-1 character.
 //  - Section and key names match without regard to case.
 //  - A value is trimmed and loses one pair of enclosing quotes; a key present and
 //    empty reads as ""; a missing file, section or key reads as the default; at most
 //    254 characters come back.
-//  - A write replaces the key in place or adds it (and its section), keeping every
-//    other line. The whole file is replaced atomically; failure is reported.
-//  - Nothing is cached: every read goes to the file.
+//  - A write replaces the key's line in place or adds it (and its section); every
+//    other byte of the file stays as it was, line ends and byte order mark
+//    included. The whole file is replaced atomically; failure is reported. A name
+//    the file cannot hold (empty, blanks around it, "]", "=", CR or LF) is refused.
+//  - Nothing is cached, except while an IniReadPass lives.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -32,9 +36,23 @@ public:
     bool write(const std::vector<IniEntry>& entries) const;
 
     static constexpr int kMaxValueLength = 254;
+    // How many times a settings file has been read and parsed (for tests).
+    static int parseCount();
 
 private:
     QString path_;
+};
+
+// While one lives, every read of the file comes from a single parse of it, made
+// at the first read (a load reads over a hundred keys); a write in between is
+// seen by the reads after it. Passes nest.
+class IniReadPass {
+public:
+    IniReadPass();  // for LDG.ini
+    explicit IniReadPass(const QString& path);
+    ~IniReadPass();
+    IniReadPass(const IniReadPass&) = delete;
+    IniReadPass& operator=(const IniReadPass&) = delete;
 };
 
 // The program's own settings file, LDG.ini in the user's configuration folder.

@@ -14,11 +14,24 @@ public:
     explicit SingleInstance(QString lockPath);
     ~SingleInstance();
 
-    // True when this copy now holds the lock; false while another copy runs.
-    bool acquire();
+    enum class Outcome {
+        Acquired,       // this copy now holds the lock
+        HeldByAnother,  // another copy runs
+        Failed,         // the lock could not be made (see failure())
+    };
+    Outcome lock();
+    // True when this copy now holds the lock; false while another copy runs or
+    // the lock could not be made.
+    bool acquire() { return lock() == Outcome::Acquired; }
+
+    // The folder the lock lives in.
+    QString folder() const;
+    // Why the lock could not be made, after a Failed outcome.
+    const QString& failure() const { return failure_; }
 
 private:
     QString lockPath_;
+    QString failure_;
     std::unique_ptr<QLockFile> lock_;
 };
 

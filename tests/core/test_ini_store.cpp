@@ -3,6 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -144,5 +149,145 @@ TEST(IniStore, AnUnwritableFileIsReportedAndTheOldContentStays)
     const IniFile folder(home.root() + "/folder.ini");
     EXPECT_FALSE(folder.write("Account1", "Caption", "Lost"));
     EXPECT_TRUE(QFileInfo(home.root() + "/folder.ini").isDir());
+    EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Kept");
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(IniStore, AWriteChangesOnlyTheBytesOfItsKey)
+{
+    struct Case {
+        const char* what;
+        QByteArray before;
+        IniEntry entry;
+        QByteArray after;
+    } cases[] = {
+        {"an 8-bit byte in another line", "[Data1]\r\nCaption1=M\xFCller\r\nCaption2=x\r\n", {"Data1", "Caption2", "y"},
+         "[Data1]\r\nCaption1=M\xFCller\r\nCaption2=y\r\n"},
+        {"mixed line ends", "[A]\nK=1\r\n[B]\r\nL=2\n", {"A", "K", "9"}, "[A]\nK=9\r\n[B]\r\nL=2\n"},
+        {"a byte order mark", "\xEF\xBB\xBF[A]\r\nK=1\r\n", {"a", "k", "2"}, "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
+        {"lone CR line ends", "[A]\rK=1\rM=3\r", {"A", "K", "2"}, "[A]\rK=2\rM=3\r"},
+        {"a key added among CR lines", "[A]\rK=1\r", {"A", "N", "3"}, "[A]\rK=1\rN=3\r"},
+        {"a last line without its end", "[A]\nK=1", {"A", "N", "2"}, "[A]\nK=1\nN=2\n"},
+        {"a section added to a CRLF file", "[A]\r\nK=1\r\n", {"B", "N", "2"}, "[A]\r\nK=1\r\n[B]\r\nN=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        writeBytes(home.settingsFile(), c.before);
+        ASSERT_TRUE(WriteIni(c.entry.section, c.entry.key, c.entry.value)) << c.what;
+        EXPECT_EQ(fileBytes(home.settingsFile()), c.after) << c.what;
+    }
+}
+
+TEST(IniStore, ReadsAnyLineEndAndBytesThatAreNotUtf8AsLatin1)
+{
+    test::TestHome home;
+    writeBytes(home.settingsFile(), "\xEF\xBB\xBF[Data1]\rCaption1=M\xFCller\r\nCaption2=M\xC3\xBCller\nCaption3=\xC3\xBC\xFC\xC3\r"
+                                    "[Account1]\rCaption=Stock\r");
+    const ReadCase cases[] = {
+        {"Latin-1 byte", "Data1", "Caption1", "", QString::fromUtf8("Müller")},
+        {"UTF-8", "Data1", "Caption2", "", QString::fromUtf8("Müller")},
+        {"both, and a cut-short sequence", "Data1", "Caption3", "", QString::fromUtf8("üüÃ")},
+        {"a section after CR lines", "Account1", "Caption", "d", "Stock"},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what;
+}
+
+TEST(IniStore, NamesTheFileCannotHoldAreRefusedAndNothingIsWritten)
+{
+    test::TestHome home;
+    const QByteArray before = "[A]\nK=1\n";
+    writeBytes(home.settingsFile(), before);
+    const std::pair<QString, QString> names[] = {
+        {"A]", "K"}, {"A", "K=1"}, {"A", "K\nX"}, {"A\r", "K"}, {"", "K"}, {"A", ""},
+        {"A", " K"}, {"A", ";K"}, {"A", "[K"}, {"A=B", "K"},
+    };
+    for (const auto& [section, key] : names) {
+        EXPECT_FALSE(WriteIni(section, key, "v")) << qPrintable(section) << " / " << qPrintable(key);
+        EXPECT_FALSE(WriteIni({{"A", "Good", "v"}, {section, key, "v"}})) << qPrintable(key);
+        EXPECT_EQ(fileBytes(home.settingsFile()), before);
+    }
+}
+
+TEST(IniStore, ASaveRemovesTemporaryFilesThatAnInterruptedSaveLeft)
+{
+    test::TestHome home;
+    const QString folder = QFileInfo(home.settingsFile()).absolutePath();
+    writeBytes(home.settingsFile(), "[A]\nK=1\n");
+    const QStringList stale = {"LDG.ini.AbCdEf", "LDG.ini.x1Y2z3"};
+    const QStringList kept = {"LDG.ini.bak", "LDG.ini.AbCdEfG", "Other.ini.AbCdEf", "notes.txt"};
+    for (const QString& name : stale + kept)
+        writeBytes(folder + "/" + name, "left over");
+    ASSERT_TRUE(WriteIni("A", "K", "2"));
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << qPrintable(name);
+    EXPECT_EQ(ReadIni("A", "K", ""), "2");
+}
+
+TEST(IniStore, AReadPassParsesTheFileOnceAndGivesWhatSingleReadsGive)
+{
+    test::TestHome home;
+    home.writeSettings(kFile);
+    const ReadCase cases[] = {
+        {"plain value", "Account1", "Caption", "x", "Stock Account"},
+        {"other case", "ACCOUNT2", "CAPTION", "x", "Padded Name"},
+        {"present and empty", "Account2", "Empty", "default", ""},
+        {"quotes", "Account2", "Quoted", "", "  quoted value "},
+        {"missing key", "Account1", "Nothing", "the default", "the default"},
+        {"missing section", "Account9", "Caption", "d", "d"},
+        {"a key of another section", "Account1", "Empty", "d", "d"},
+    };
+    const int before = IniFile::parseCount();
+    {
+        IniReadPass pass;
+        for (int round = 0; round < 3; ++round)
+            for (const ReadCase& c : cases)
+                EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what;
+        EXPECT_EQ(IniFile::parseCount() - before, 1);
+        // A write during the pass is seen by the reads after it.
+        ASSERT_TRUE(WriteIni("Account1", "Caption", "Renamed"));
+        EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Renamed");
+    }
+    // After the pass every read goes to the file again.
+    home.writeSettings("[Account1]\nCaption=Edited outside\n");
+    EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Edited outside");
+}
+
+TEST(IniStore, AWriteThatFailsMidwayLeavesTheFileAsItWas)
+{
+    test::TestHome home;
+    const QByteArray before = "[Account1]\r\nCaption=Kept\r\n";
+    writeBytes(home.settingsFile(), before);
+    // The file size limit makes the new file's write fail partway.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = WriteIni("Account1", "Caption", QString(200, QLatin1Char('L')));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(home.settingsFile()), before);
     EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Kept");
 }

@@ -48,3 +48,19 @@ TEST(SingleInstance, ASecondCopyIsRefusedWhileTheFirstRuns)
     EXPECT_NE(form, nullptr);
     EXPECT_TRUE(messages.shown().empty());
 }
+
+TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheProgramStarts)
+{
+    test::TestHome home;
+    // The lock's folder would have to be made inside a plain file.
+    const QString blocker = home.root() + "/runtime-file";
+    QFile(blocker).open(QIODevice::WriteOnly);
+    SingleInstance instance(blocker + "/ledgora.lock");
+    test::MessageRecorder messages;
+    const auto form = Main(instance);
+    EXPECT_NE(form, nullptr);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.shown()[0].text, "A Second Copy of Ledgora Cannot Be Kept Out ! \r" + blocker +
+                                            " : the lock file cannot be made ");
+}

@@ -1,3 +1,7 @@
+#include <QGroupBox>
+#include <QLabel>
+#include "editor/RecordEditor.h"
+#include "platform/IniStore.h"
 // The main window's load: names, captions, widths, sort lists and account 1 as
 // the settings file and the database leave them.
 #include "app/Form1.h"
@@ -162,6 +166,15 @@ TEST(Startup, SortListsShowTheSavedSort)
         EXPECT_EQ(form.p11->count(), c.twentyCaptions ? 20 : 1) << c.what;
         EXPECT_EQ(form.p11->currentIndex(), c.columnIndex) << c.what;
         EXPECT_EQ(form.p11->tag(), c.tag) << c.what;
+        // The column list holds the captions the grid shows, in column order.
+        for (int k = 0; c.twentyCaptions && k < 20; ++k)
+            EXPECT_EQ(form.p11->itemText(k), form.DataGrid1->columnCaption(k)) << c.what << " " << k;
+        if (c.twentyCaptions) {
+            EXPECT_EQ(form.p11->itemText(0), "Stock Code") << c.what;
+            EXPECT_EQ(form.p11->itemText(9), "Twin") << c.what;
+            EXPECT_EQ(form.p11->itemText(11), "") << c.what;
+            EXPECT_EQ(form.p11->itemText(19), "No Title13") << c.what;
+        }
         // The other accounts keep their defaults.
         EXPECT_EQ(form.p2->text(), "Do Not Sort The Records") << c.what;
         EXPECT_EQ(form.p22->text(), "No Row Process !") << c.what;
@@ -244,4 +257,25 @@ TEST(Startup, ADamagedOrForeignDatabaseIsReportedAndLeftAsItWas)
         }
         EXPECT_EQ(hash(), before) << c.what;
     }
+}
+
+TEST(Startup, TheLoadParsesTheSettingsFileOnceAndShowsSettingsTextsLiterally)
+{
+    test::TestHome home;
+    home.writeSettings("[Account1]\nCaption=Tom & Jerry\n[Company Name1]\nName=<i>Fine</i> Goods\n"
+                       "[Data1]\nCaption1=Nuts & Bolts\n");
+    test::MessageRecorder messages;
+    const int before = IniFile::parseCount();
+    Form1 form;
+    EXPECT_EQ(IniFile::parseCount() - before, 1);
+
+    EXPECT_EQ(form.accountName(form.account(1)), "Tom & Jerry");
+    EXPECT_EQ(form.SSTab1->tabText(0), "Tom && Jerry");  // "&&" shows one "&", no shortcut mark
+    EXPECT_EQ(form.DataGrid1->caption(), "<i>Fine</i> Goods");
+    for (const QLabel* label : form.DataGrid1->findChildren<QLabel*>() + form.sb1->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->text());
+    const auto editor = PrepareRecordEditor(form, RecordEditorMode::Add);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->frames[0]->title(), "Nuts && Bolts");
+    EXPECT_TRUE(messages.shown().empty());
 }

@@ -34,10 +34,13 @@ TEST(StatusMessages, AMessageShowsUnchangedAndTheBannerReturnsWhenTheTimerRunsOu
     EXPECT_TRUE(form.Timer1->isSingleShot());
     EXPECT_EQ(form.Timer1->interval(), 2000);
 
-    // A second message restarts the count from zero.
+    // A second message restarts the count from zero: once part of the count has
+    // run, the second message gets the whole of it again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1->remainingTime() <= 1000; }, 5000));
     const int before = form.Timer1->remainingTime();
     form.ShowStatusMessage(" Second");
-    EXPECT_GE(form.Timer1->remainingTime(), before);
+    EXPECT_GT(form.Timer1->remainingTime(), before + 600);
+    EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Second");
 
     form.Timer1_Timer();
