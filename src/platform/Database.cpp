@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace ldg {
 namespace {
 
@@ -36,8 +38,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         escape = ucs4.front();
     }
-    sqlite3_result_int(ctx, likeNoCase(pattern ? pattern : "", std::size_t(np), text ? text : "",
-                                       std::size_t(nt), escape));
+    // A pattern that is a constant of the statement (a literal or a bound value)
+    // is read once and kept with it; SQLite keeps nothing for other arguments.
+    const auto* kept = argc == 2 ? static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 0)) : nullptr;
+    std::unique_ptr<LikePattern> made;
+    if (!kept) {
+        made = std::make_unique<LikePattern>(pattern ? pattern : "", std::size_t(np), escape);
+        kept = made.get();
+    }
+    const bool matched = kept->matches(text ? text : "", std::size_t(nt));
+    if (made && argc == 2)
+        sqlite3_set_auxdata(ctx, 0, made.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
+    sqlite3_result_int(ctx, matched);
 }
 
 constexpr const char* kSchema[] = {

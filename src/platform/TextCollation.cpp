@@ -3,7 +3,6 @@
 #include <QChar>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace ldg {
@@ -75,45 +74,15 @@ inline char32_t folded(const char32_t* table, char32_t cp)
     return cp < kTableSize ? table[cp] : QChar::toCaseFolded(cp);
 }
 
-std::vector<char32_t> foldedCodePoints(const char* s, std::size_t n)
+// The folded code point at `i`, advancing `i`; ASCII without decoding.
+inline char32_t foldedAt(const char32_t* table, const char* s, std::size_t n, std::size_t& i)
 {
-    const char32_t* table = foldTable();
-    std::vector<char32_t> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n;)
-        out.push_back(folded(table, nextCodePoint(s, n, i)));
-    return out;
-}
-
-// One step of a LIKE pattern: a character (folded), '_' or '%'.
-struct PatternItem {
-    enum Kind { Literal, One, All } kind;
-    char32_t folded;
-};
-
-// The pattern's items. The escape character is matched exactly, before any
-// folding, and takes precedence over '%' and '_', as in SQLite's like(); a pattern
-// that ends in it can match nothing (no items).
-std::optional<std::vector<PatternItem>> patternItems(const char* s, std::size_t n, char32_t escape)
-{
-    const char32_t* table = foldTable();
-    std::vector<PatternItem> items;
-    items.reserve(n);
-    for (std::size_t i = 0; i < n;) {
-        const char32_t cp = nextCodePoint(s, n, i);
-        if (escape && cp == escape) {
-            if (i >= n)
-                return std::nullopt;
-            items.push_back({PatternItem::Literal, folded(table, nextCodePoint(s, n, i))});
-        } else if (cp == U'%') {
-            items.push_back({PatternItem::All, 0});
-        } else if (cp == U'_') {
-            items.push_back({PatternItem::One, 0});
-        } else {
-            items.push_back({PatternItem::Literal, folded(table, cp)});
-        }
+    const Byte c = Byte(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return table[c];
     }
-    return items;
+    return folded(table, nextCodePoint(s, n, i));
 }
 
 }  // namespace
@@ -144,41 +113,74 @@ int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
     return 0;
 }
 
-bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size_t nt, char32_t escape)
+LikePattern::LikePattern(const char* s, std::size_t n, char32_t escape)
 {
-    // A pattern of '%' alone (an empty filter box) matches every text: no folding.
-    if (np > 0 && std::all_of(pattern, pattern + np, [escape](char c) { return c == '%' && char32_t(c) != escape; }))
-        return true;
-    const auto items = patternItems(pattern, np, escape);
-    if (!items)
-        return false;
-    const std::vector<PatternItem>& p = *items;
-    const std::vector<char32_t> t = foldedCodePoints(text, nt);
+    const char32_t* table = foldTable();
+    items_.reserve(n);
+    for (std::size_t i = 0; i < n;) {
+        const char32_t cp = nextCodePoint(s, n, i);
+        if (escape && cp == escape) {
+            if (i >= n) {
+                matchesNothing_ = true;
+                items_.clear();
+                return;
+            }
+            items_.push_back({Item::Literal, folded(table, nextCodePoint(s, n, i))});
+        } else if (cp == U'%') {
+            items_.push_back({Item::All, 0});
+        } else if (cp == U'_') {
+            items_.push_back({Item::One, 0});
+        } else {
+            items_.push_back({Item::Literal, folded(table, cp)});
+        }
+    }
+    matchesAll_ = !items_.empty() && std::all_of(items_.begin(), items_.end(),
+                                                 [](const Item& item) { return item.kind == Item::All; });
+}
 
-    // Greedy matching with one backtrack point: the last '%' seen.
+bool LikePattern::matches(const char* text, std::size_t nt) const
+{
+    if (matchesNothing_)
+        return false;
+    if (matchesAll_)  // '%' alone (an empty filter box): no text needs reading
+        return true;
+    const char32_t* table = foldTable();
+    const std::vector<Item>& p = items_;
+    constexpr std::size_t kNone = std::size_t(-1);
+
+    // Greedy matching with one backtrack point, the last '%' seen; the text is
+    // decoded as it is read, positions are byte offsets.
     std::size_t pi = 0, ti = 0;
-    std::size_t starP = std::size_t(-1), starT = 0;
-    while (ti < t.size()) {
+    std::size_t starP = kNone, starT = 0;
+    while (ti < nt) {
         if (pi < p.size()) {
-            if (p[pi].kind == PatternItem::All) {
+            if (p[pi].kind == Item::All) {
                 starP = ++pi;
                 starT = ti;
                 continue;
             }
-            if (p[pi].kind == PatternItem::One || p[pi].folded == t[ti]) {
+            std::size_t next = ti;
+            const char32_t tc = foldedAt(table, text, nt, next);
+            if (p[pi].kind == Item::One || p[pi].folded == tc) {
                 ++pi;
-                ++ti;
+                ti = next;
                 continue;
             }
         }
-        if (starP == std::size_t(-1))
+        if (starP == kNone)
             return false;
         pi = starP;
-        ti = ++starT;
+        (void)foldedAt(table, text, nt, starT);  // the '%' takes one more character
+        ti = starT;
     }
-    while (pi < p.size() && p[pi].kind == PatternItem::All)
+    while (pi < p.size() && p[pi].kind == Item::All)
         ++pi;
     return pi == p.size();
+}
+
+bool likeNoCase(const char* pattern, std::size_t np, const char* text, std::size_t nt, char32_t escape)
+{
+    return LikePattern(pattern, np, escape).matches(text, nt);
 }
 
 }  // namespace ldg

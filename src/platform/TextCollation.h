@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace ldg {
 
@@ -16,5 +17,22 @@ int compareNoCase(const char* a, std::size_t lengthA, const char* b, std::size_t
 // Replaces SQLite's ASCII-only like().
 bool likeNoCase(const char* pattern, std::size_t patternLength,
                 const char* text, std::size_t textLength, char32_t escape);
+
+// A LIKE pattern read once, to match many texts by the rules of likeNoCase
+// without reading the pattern again or allocating per text.
+class LikePattern {
+public:
+    LikePattern(const char* pattern, std::size_t length, char32_t escape);
+    bool matches(const char* text, std::size_t length) const;
+
+private:
+    struct Item {
+        enum Kind { Literal, One, All } kind;
+        char32_t folded;  // of a Literal
+    };
+    std::vector<Item> items_;
+    bool matchesNothing_ = false;  // the pattern ends in its escape character
+    bool matchesAll_ = false;      // the pattern is '%' alone, once or more
+};
 
 }  // namespace ldg

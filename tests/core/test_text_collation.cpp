@@ -76,6 +76,14 @@ TEST(TextCollation, LikeMatchesWildcardsWithoutRegardToCase)
         {"100%", "100 percent", true},
         {"a%b%c", "AxxBxxC", true},
         {"a%b%c", "AxxBxx", false},
+        // Going back over characters of two and three bytes.
+        {"%éb%", "ééééb", true},
+        {"%éé", "éÉé", true},
+        {"%€_", "€€€x", true},
+        {"_", "é", true},
+        {"__", "é", false},
+        {"%_é", "é", false},
+        {"%s", "\u212As", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(like(c.pattern, c.text), c.expected) << qPrintable(c.pattern) << " / " << qPrintable(c.text);
@@ -106,6 +114,44 @@ TEST(TextCollation, TheConnectionOrdersAndMatchesWithTheUnicodeRules)
     match.bind(1, "%ÉCR%");
     ASSERT_EQ(match.step(), SQLITE_ROW);
     EXPECT_EQ(match.integer(0), 2);
+}
+
+// A pattern that differs from row to row is read afresh for each row: one read
+// for the statement serves only patterns that are constants of it.
+TEST(TextCollation, APatternFromAColumnIsReadForEveryRow)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    Database::registerTextFunctions(db);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (p TEXT, x TEXT, expected INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char* pattern;
+        const char* text;
+        int expected;
+    } rows[] = {{"%a%", "xAx", 1}, {"%b%", "xAx", 0}, {"é%", "ÉCROU", 1}, {"%a%", "bbb", 0}, {"b_b", "BÉB", 1}};
+    for (const auto& r : rows) {
+        Statement insert(db, "INSERT INTO t VALUES (?, ?, ?)");
+        insert.bind(1, QString::fromUtf8(r.pattern));
+        insert.bind(2, QString::fromUtf8(r.text));
+        insert.bind(3, static_cast<long long>(r.expected));
+        ASSERT_EQ(insert.step(), SQLITE_DONE);
+    }
+    {
+        Statement wrong(db, "SELECT count(*) FROM t WHERE (x LIKE p) != expected");
+        ASSERT_EQ(wrong.step(), SQLITE_ROW);
+        EXPECT_EQ(wrong.integer(0), 0);
+        // The same bound pattern over every row, and then another one in the same statement.
+        Statement bound(db, "SELECT group_concat(x LIKE ?, '') FROM (SELECT x FROM t ORDER BY rowid)");
+        bound.bind(1, "%A%");
+        ASSERT_EQ(bound.step(), SQLITE_ROW);
+        EXPECT_EQ(bound.text(0), "11000");
+        sqlite3_reset(bound.handle());
+        bound.bind(1, "%é%");
+        ASSERT_EQ(bound.step(), SQLITE_ROW);
+        EXPECT_EQ(bound.text(0), "00101");
+    }
+    sqlite3_close(db);
 }
 
 namespace {
