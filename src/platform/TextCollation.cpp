@@ -152,11 +152,20 @@ bool LikePattern::matches(const char* text, std::size_t nt) const
     // decoded as it is read, positions are byte offsets.
     std::size_t pi = 0, ti = 0;
     std::size_t starP = kNone, starT = 0;
+    // Where a '%' hands over to an ASCII character, the ASCII characters that are
+    // not it are passed at once (other characters may fold to ASCII: they stop).
+    const auto skipToCandidate = [&](std::size_t from) {
+        if (pi < p.size() && p[pi].kind == Item::Literal && p[pi].folded < 0x80) {
+            while (from < nt && Byte(text[from]) < 0x80 && table[Byte(text[from])] != p[pi].folded)
+                ++from;
+        }
+        return from;
+    };
     while (ti < nt) {
         if (pi < p.size()) {
             if (p[pi].kind == Item::All) {
                 starP = ++pi;
-                starT = ti;
+                starT = ti = skipToCandidate(ti);
                 continue;
             }
             std::size_t next = ti;
@@ -171,7 +180,7 @@ bool LikePattern::matches(const char* text, std::size_t nt) const
             return false;
         pi = starP;
         (void)foldedAt(table, text, nt, starT);  // the '%' takes one more character
-        ti = starT;
+        starT = ti = skipToCandidate(starT);
     }
     while (pi < p.size() && p[pi].kind == Item::All)
         ++pi;

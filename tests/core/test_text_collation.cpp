@@ -84,6 +84,11 @@ TEST(TextCollation, LikeMatchesWildcardsWithoutRegardToCase)
         {"__", "é", false},
         {"%_é", "é", false},
         {"%s", "\u212As", true},
+        // Characters that fold to ASCII letters are never passed over.
+        {"%k%", "xx\u212A", true},
+        {"%s", "xx\u017F", true},
+        {"%bolt%", "Boxes, BOLT", true},
+        {"%bolt%", "Boxes, BOL", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(like(c.pattern, c.text), c.expected) << qPrintable(c.pattern) << " / " << qPrintable(c.text);
