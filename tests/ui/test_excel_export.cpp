@@ -7,6 +7,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/MessageRecorder.h"
+#include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 #include "support/WorkbookReader.h"
 
@@ -176,6 +177,32 @@ TEST(ExcelExport, OnTheQueryPageExportsTheFoundRecordsUnderTheQueryGridCaptions)
     EXPECT_EQ(sheets[0].rowTexts(3, 2), (QStringList{"r1", "1"}));
     EXPECT_EQ(sheets[0].lastRow(), 3);
     EXPECT_EQ(form.DataGrid4->row(), 0);
+}
+
+TEST(ExcelExport, F4AfterFindRecordsExportsTheFoundRecordsOfTheChosenAccount)
+{
+    Fixture fx(2);
+    Form1& form = *fx.form;
+    // Every box filters its field, and a NULL field never matches.
+    fx.home.execute("UPDATE table2 SET a3 = '', a4 = '', a5 = '', a6 = '', a7 = '', a8 = '', a9 = '', a10 = ''");
+    test::openQueryPage(form);
+    test::choose(form.queryPage.Combo7, 1);
+    test::typeInto(form, 1, "r");
+    test::typeInto(form, 2, "4");
+    QTest::keyClick(test::filterBox(form, 2), Qt::Key_Return);
+    ASSERT_EQ(form.queryPage.Text11->text(), "1");
+    OpenerSpy opener(form);
+    fx.messages.clear();
+
+    QTest::keyClick(test::filterBox(form, 2), Qt::Key_F4);
+
+    ASSERT_EQ(fx.messages.shown().size(), 1u);
+    EXPECT_EQ(fx.messages.shown()[0].text, kConfirm);
+    ASSERT_EQ(opener.paths.size(), 1);
+    const auto sheets = test::readWorkbook(opener.paths[0]);
+    EXPECT_EQ(sheets[0].rowTexts(1, 2), (QStringList{form.DataGrid4->columnCaption(0), form.DataGrid4->columnCaption(1)}));
+    EXPECT_EQ(sheets[0].rowTexts(2, 2), (QStringList{"r4", "4"}));
+    EXPECT_EQ(sheets[0].lastRow(), 2);
 }
 
 TEST(ExcelExport, NoOrAnotherPageChangesNothing)

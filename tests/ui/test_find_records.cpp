@@ -195,6 +195,45 @@ TEST(FindRecords, ARefusedStatementKeepsThePreviousResult)
     EXPECT_EQ(focusedFilterBox(form), 1);
 }
 
+TEST(FindRecords, EnterF11AndF12TypedInABoxRunThePageButtonsThroughTheMainWindow)
+{
+    Fixture f;
+    Form1& form = *f.form;
+    test::typeInto(form, 1, "ab");
+    test::typeInto(form, 2, "x");
+
+    QTest::keyClick(filterBox(form, 2), Qt::Key_Return);
+    EXPECT_EQ(form.queryPage.Text11->text(), "4");
+    EXPECT_EQ(f.status(), kFound);
+    EXPECT_EQ(focusedFilterBox(form), 2);
+
+    QTest::keyClick(filterBox(form, 2), Qt::Key_F11);  // clears the active box only
+    EXPECT_EQ(filterBox(form, 2)->text(), "");
+    EXPECT_EQ(filterBox(form, 1)->text(), "ab");
+    EXPECT_EQ(focusedFilterBox(form), 2);
+
+    test::typeInto(form, 3, "z");
+    QTest::keyClick(filterBox(form, 3), Qt::Key_F12);  // clears every box
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(filterBox(form, k)->text(), "") << k;
+    EXPECT_EQ(focusedFilterBox(form), 1);
+
+    f.messages.clear();
+    QTest::keyClick(filterBox(form, 1), Qt::Key_Enter);  // the keypad's Enter, every box empty
+    EXPECT_EQ(f.messages.warnings(), QStringList{kNoText});
+    EXPECT_EQ(form.queryPage.Text11->text(), "4");
+
+    // With the page reset its buttons are disabled: the keys run nothing.
+    ResetAdvancedSearchPanel(form);
+    form.queryPage.Combo7->setFocus();
+    f.messages.clear();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_F11, Qt::Key_F12})
+        QTest::keyClick(form.queryPage.Combo7, key);
+    EXPECT_TRUE(f.messages.shown().empty());
+    EXPECT_EQ(form.queryPage.Text11->text(), "0");
+    EXPECT_EQ(form.queryPage.Combo7->text(), "Select For Accounts !");
+}
+
 TEST(QueryGridDetail, ShowsTheCurrentRecordTitledWithTheChosenAccount)
 {
     test::TestHome home;
