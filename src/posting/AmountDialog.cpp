@@ -1,5 +1,6 @@
 #include "posting/AmountDialog.h"
 
+#include "advanced_search/QueryPage.h"
 #include "app/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "platform/ComboList.h"
@@ -168,9 +169,10 @@ void AmountDialog::OK_Click()
         }
     }
     accept();
-    if (page == Form1::AdvancedSearchingPage)
-        return;  // the query page's filter box: see below
-    returnFocusToSearchBox(form_, page, account);
+    if (page != Form1::AdvancedSearchingPage)
+        returnFocusToSearchBox(form_, page, account);
+    else if (QLineEdit* box = ActiveFilterBox(form_))
+        box->setFocus(Qt::OtherFocusReason);  // its text stays
 }
 
 }  // namespace ldg

@@ -7,6 +7,7 @@
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
+#include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -524,4 +525,44 @@ TEST(AmountDialog, OkReturnsTheFocusToTheSearchBoxWhenItsPageShows)
             EXPECT_EQ(home.records(n)[1][kStock - 1], c.amount.isEmpty() ? "5" : "7") << qPrintable(context);
             EXPECT_TRUE(messages.shown().empty()) << qPrintable(context);
         }
+}
+
+TEST(StockPosting, TheQueryPagePostsToTheChosenAccountAndRefocusesTheActiveFilterBox)
+{
+    test::TestHome home;
+    addStockRecords(home, 1, "10");
+    // Ten fields each: the query page's filter takes no record with a NULL in a1..a10.
+    home.addRecords(2, {{"first", "x", "5", "", "", "", "", "", "", ""}, {"second", "x", "20", "", "", "", "", "", "", ""}});
+    const std::vector<QStringList> firstAccount = home.records(1);
+    test::MessageRecorder messages;
+    Form1 form;
+    chooseStockColumn(form.account(1), 4);
+    chooseStockColumn(form.account(2), kStock);
+    test::openQueryPage(form);
+    test::choose(form.queryPage.Combo7, 1);
+
+    // Before "Find Records" the query grid has no current row.
+    InsertValue(form);
+    EXPECT_EQ(messages.warnings(), QStringList{kNoRecord});
+    messages.clear();
+
+    test::typeInto(form, 1, "s");
+    test::choose(form.queryPage.Combo8, 0);  // contains
+    QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
+    ASSERT_EQ(form.DataGrid4->row(), 0);
+    test::typeInto(form, 4, "kept");
+    messages.clear();
+
+    InsertValue(form);
+    const auto dialog = openDialog(form, PostingDirection::Insert);
+    QTest::keyClicks(dialog->Text1, "4");
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
+
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(home.records(2)[0][kStock - 1], "10");
+    EXPECT_EQ(home.records(2)[1][kStock - 1], "20");
+    EXPECT_EQ(joined(home.records(1)), joined(firstAccount));
+    EXPECT_EQ(form.DataGrid4->columnText(kStock - 1), "10");
+    EXPECT_EQ(form.focusWidget(), test::filterBox(form, 4));
+    EXPECT_EQ(test::filterBox(form, 4)->text(), "kept");
 }
