@@ -183,6 +183,7 @@ TEST(CurrencyTick, ThePageTheCurrentRowAndTheSlotsDecideThePanels)
         else
             form.SSTab1->setCurrentIndex(c.page);  // an empty or unloaded grid: no current row
         setPanels(form, "before");
+        messages.clear();  // the switch to an empty account's page warns: not the display's
 
         Timer2_Timer(form);
         EXPECT_EQ(panels(form), c.expected) << c.what;
