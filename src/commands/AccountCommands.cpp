@@ -5,7 +5,6 @@
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "export/ExcelExport.h"
-#include "platform/ComboList.h"
 #include "platform/MessageBoxes.h"
 #include "sorting/RecordSort.h"
 
@@ -18,11 +17,9 @@ void OpenAmountDialog(Form1& form, StockDirection direction)
     const ActiveTarget target = ActiveAccount(form);
     if (!target)
         return;
-    // Index 0 is "No Input - Output"; a list with nothing chosen (-1) passes.
-    const ComboList* list = target.account->inputOutput.list;
-    if (!list || list->currentIndex() == 0) {
-        WarningBox(&form, direction == StockDirection::Insert ? QStringLiteral("No Set a Table for Input Process ! ")
-                                                              : QStringLiteral("No Set a Table for Output Process ! "));
+    // Only 0, "No Input - Output", is off; a list with nothing chosen (-1) passes.
+    if (stockColumn(*target.account) == 0) {
+        WarningBox(&form, noStockColumnText(direction));
         return;
     }
     if (!requireSelectedRecord(&form, *target.grid))

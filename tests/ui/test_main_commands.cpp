@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "commands/MainCommands.h"
 #include "editor/RecordEditor.h"
+#include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/MessageRecorder.h"
@@ -44,7 +45,10 @@ struct OpenedEditor {
 std::optional<OpenedEditor> pressInWindow(Form1& form, int key, Qt::KeyboardModifiers modifiers = {})
 {
     std::optional<OpenedEditor> opened;
-    QTimer::singleShot(0, &form, [&] {
+    // Fires inside the editor's modal loop; dies unfired with this call when none opens.
+    QTimer reader;
+    reader.setSingleShot(true);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
         auto* editor = qobject_cast<RecordEditor*>(QApplication::activeModalWidget());
         if (!editor)
             return;
@@ -58,6 +62,7 @@ std::optional<OpenedEditor> pressInWindow(Form1& form, int key, Qt::KeyboardModi
         opened = seen;
         QTest::keyClick(editor, Qt::Key_Escape);
     });
+    reader.start(0);
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target && form.isAncestorOf(target) ? target : &form, Qt::Key(key), modifiers);
     QCoreApplication::sendPostedEvents();
@@ -218,6 +223,45 @@ TEST_F(MainWindowKeys, NoCommandRunsWhileAModalWindowIsOpen)
     EXPECT_TRUE(checked);
 }
 
+TEST_F(MainWindowKeys, AmountKeysCheckTheStockColumnFirstThenTheSelectedRecord)
+{
+    struct Case {
+        int stockIndex;
+        bool selected;
+        int key;
+        QString warning;  // "" when the dialog opens
+    } cases[] = {
+        {0, false, Qt::Key_F12, "No Set a Table for Input Process ! "},
+        {0, true, Qt::Key_F11, "No Set a Table for Output Process ! "},
+        {3, false, Qt::Key_F12, kNoSelection},
+        {3, true, Qt::Key_F11, ""},
+        {-1, true, Qt::Key_F12, ""},
+    };
+    Account& account = form->account(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stockIndex);
+        messages.clear();
+        account.inputOutput.list->setCurrentIndex(c.stockIndex);
+        form->Adodc1->setCurrentRecord(c.selected ? 0 : -1);
+        QWidget* dialog = nullptr;
+        QTimer closer;  // fires inside the dialog's modal loop, if one opens
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            dialog = QApplication::activeModalWidget();
+            if (dialog)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        closer.start(0);
+        QTest::keyClick(form.get(), Qt::Key(c.key), Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(dialog != nullptr, c.warning.isEmpty());
+        EXPECT_EQ(messages.warnings(), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+    }
+    EXPECT_EQ(home.columnValues(1, 3), QStringList({"3", "7"}));  // Esc changed nothing
+}
+
+// Last in this file: once the program's loop is told to end, no later event loop of
+// this process runs (ctest runs each test in a process of its own).
 TEST_F(MainWindowKeys, EscAsksBeforeQuittingAndOnlyYesEndsTheProgram)
 {
     // Runs an event loop around one Esc: 0 when the program was ended, else 1.
