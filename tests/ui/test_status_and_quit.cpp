@@ -37,9 +37,10 @@ TEST(StatusMessages, AMessageShowsUnchangedAndTheBannerReturnsWhenTheTimerRunsOu
     // A second message restarts the count from zero: once part of the count has
     // run, the second message gets the whole of it again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Timer1->remainingTime() <= 1000; }, 5000));
-    const int before = form.Timer1->remainingTime();
+    ASSERT_LE(form.Timer1->remainingTime(), 1000);
     form.ShowStatusMessage(" Second");
-    EXPECT_GT(form.Timer1->remainingTime(), before + 600);
+    // Nearly the whole count again (a coarse timer may round by a few percent).
+    EXPECT_GT(form.Timer1->remainingTime(), 1500);
     EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Second");
 
