@@ -124,10 +124,8 @@ void buildAccountSettingsPage(Form1& form, Account& account, QWidget* page)
     s.widthBox->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789"), s.widthBox));
 
     // Both lists keep the text they show on getting the focus, as every read-only list does.
-    for (ComboList* list : {s.kind, s.column}) {
+    for (ComboList* list : {s.kind, s.column})
         QObject::connect(list, &ComboList::gotFocus, list, [list] { list->setTag(list->text()); });
-        takeWheelOnlyWithFocus(list);
-    }
     QObject::connect(s.kind, &ComboList::clicked, &form, [&account] { chooseKind(account); });
     QObject::connect(s.column, &ComboList::clicked, &form, [&account] { chooseColumn(account); });
     QObject::connect(s.saveNames, &QPushButton::clicked, &form, [&form, &account] { saveNames(form, account); });

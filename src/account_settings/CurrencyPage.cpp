@@ -130,8 +130,6 @@ void buildCurrencyPage(Form1& form, Account& account, QWidget* page)
         slot.title->setMaxLength(15);
         slot.rate->setMaxLength(10);
         slot.rate->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789,"), slot.rate));
-        takeWheelOnlyWithFocus(slot.table);
-        takeWheelOnlyWithFocus(slot.operation);
         for (QWidget* box : {static_cast<QWidget*>(slot.table), static_cast<QWidget*>(slot.title),
                              static_cast<QWidget*>(slot.rate), static_cast<QWidget*>(slot.operation)})
             box->installEventFilter(marker);

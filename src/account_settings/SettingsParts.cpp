@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWidget>
 
 #include <array>
 
@@ -62,29 +61,6 @@ bool writeSettings(Form1& form, const std::vector<IniEntry>& entries)
         return true;
     WarningBox(&form, settingsWriteFailureText());
     return false;
-}
-
-namespace {
-
-class UnfocusedWheelFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus())
-            return QObject::eventFilter(watched, event);
-        event->ignore();  // the page behind the list gets the wheel instead
-        return true;
-    }
-};
-
-}  // namespace
-
-void takeWheelOnlyWithFocus(QWidget* list)
-{
-    list->installEventFilter(new UnfocusedWheelFilter(list));
 }
 
 }  // namespace ldg

@@ -65,9 +65,4 @@ void enableSlotBoxes(const CurrencySlotBoxes& slot);
 // The list of a slot's Table box: "No Currency", then the grid's captions.
 void fillTableBox(const Account& account, const CurrencySlotBoxes& slot);
 
-// The mouse wheel changes `list`'s choice only while the list has the focus, so
-// that scrolling over a page never changes a setting unnoticed (a stock column,
-// or a currency slot without the edit marker).
-void takeWheelOnlyWithFocus(QWidget* list);
-
 }  // namespace ldg

@@ -1,6 +1,7 @@
 #include "platform/ComboList.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace ldg {
 
@@ -58,6 +59,15 @@ void ComboList::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
     emit gotFocus();
+}
+
+void ComboList::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();  // the page behind the list gets the wheel instead
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 }  // namespace ldg

@@ -10,7 +10,9 @@ namespace ldg {
 //  - a text tag that the pages use to keep a value beside the choice;
 //  - nothing can be typed into it: only a choice from the list counts (typed
 //    characters are dropped instead of picking an item by its first letters;
-//    the arrow keys and the drop-down still choose).
+//    the arrow keys and the drop-down still choose);
+//  - the mouse wheel changes the choice only while the list has the focus, so
+//    scrolling over a page never changes a setting unnoticed.
 class ComboList : public QComboBox {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString tag_;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,32 @@ TEST(SortingPage, ASavedChoiceComesBackAndAFailedSaveWarns)
     ASSERT_EQ(messages.warnings().size(), 1u);
     EXPECT_TRUE(messages.warnings()[0].contains(home.settingsFile()));
     EXPECT_NE(panel(again, StatusBar::MessagePanel), " Record Sorting Settings Saved !");
+}
+
+TEST(SortingPage, TheWheelChangesAListOnlyWhileItHasTheFocus)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(2);
+    openPage(form, account, SortingPage);
+    choose(account.sortType, 1);  // leaves the focus on the column list
+    ASSERT_TRUE(account.sortColumn->hasFocus());
+    auto wheelDown = [](ComboList* list) {
+        const QPointF inside(4, 4);
+        QWheelEvent down(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &down);
+    };
+
+    wheelDown(account.sortType);  // over the type list without the focus: nothing changes
+    EXPECT_EQ(account.sortType->currentIndex(), 1);
+    EXPECT_EQ(account.sortColumn->currentIndex(), 0);
+    EXPECT_EQ(account.sortColumn->tag(), "a1");
+
+    wheelDown(account.sortColumn);  // the focused list takes it as the user's choice
+    EXPECT_EQ(account.sortColumn->currentIndex(), 1);
+    EXPECT_EQ(account.sortColumn->tag(), "a2");
+    EXPECT_EQ(account.sortType->currentIndex(), 1);
 }
