@@ -11,6 +11,22 @@
 #include <QVBoxLayout>
 
 namespace ldg {
+namespace {
+
+// The headers' design font, every part of it set on the header itself, so that
+// the cell font set on the view does not reach it.
+void pinHeaderFont(QHeaderView* header)
+{
+    QFont own(QStringLiteral("MS Sans Serif"));
+    own.setPointSizeF(8.25);
+    own.setBold(false);
+    own.setItalic(false);
+    own.setUnderline(false);
+    own.setStrikeOut(false);
+    header->setFont(own);
+}
+
+}  // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), captionBar_(new QLabel(this)), view_(new QTableView(this)), model_(new RecordTableModel(this))
@@ -37,6 +53,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->horizontalHeader()->setMinimumSectionSize(0);  // narrow saved widths are kept
+    pinHeaderFont(view_->horizontalHeader());
     view_->viewport()->installEventFilter(this);
 
     widths_.fill(2000);
@@ -142,8 +159,7 @@ QString DataGrid::columnText(int column) const
 
 void DataGrid::setGridFont(const QFont& font)
 {
-    view_->setFont(font);
-    view_->horizontalHeader()->setFont(font);
+    view_->setFont(font);  // the column headers keep their own font
     applyRowHeight();
 }
 

@@ -9,7 +9,9 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -229,4 +231,35 @@ TEST(VisualSettings, ColourAndSizeSettingTexts)
     const std::pair<double, double> sizes[] = {{8, 8.25}, {10, 9.75}, {12, 12}, {14, 14.25}, {18, 18}, {24, 24}};
     for (const auto& [points, realized] : sizes)
         EXPECT_DOUBLE_EQ(realizedPointSize(points), realized) << points;
+}
+
+TEST(VisualSettings, TheColumnHeadersKeepTheirOwnFont)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    auto headerFont = [](const DataGrid& grid) { return grid.view()->horizontalHeader()->font(); };
+    QFont design;
+    {
+        Form1 plain;
+        design = headerFont(*plain.DataGrid1);
+    }
+    home.writeSettings(allGrids("FontType", "Courier New") + allGrids("FontSize", "18") + allGrids("Bold", "True") +
+                       allGrids("Italic", "True"));
+    Form1 form;
+    showActive(form);
+    auto expectDesign = [&](const char* when) {
+        for (DataGrid* grid : grids(form)) {
+            const QFont header = headerFont(*grid);
+            EXPECT_EQ(header.family(), design.family()) << when;
+            EXPECT_DOUBLE_EQ(header.pointSizeF(), design.pointSizeF()) << when;
+            EXPECT_EQ(header.bold(), design.bold()) << when;
+            EXPECT_EQ(header.italic(), design.italic()) << when;
+        }
+    };
+    ASSERT_TRUE(form.DataGrid1->gridFont().bold());  // the cells did take the stored look
+    expectDesign("after start-up");
+    clickTab(form.SSTab1, Form1::VisualSettingsPage);
+    choose(form.visualPage.Combo14, 5);
+    EXPECT_DOUBLE_EQ(form.DataGrid2->gridFont().pointSizeF(), 24);
+    expectDesign("after a pick");
 }
