@@ -26,8 +26,11 @@ public:
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             error_ = lastError(db_);
-        else
+        else {
             Database::registerTextFunctions(db_);
+            // Whole-file passes (copy, check, counts) read through a mapping, not page copies.
+            sqlite3_exec(db_, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
+        }
     }
     ~ReadOnlyConnection() { sqlite3_close_v2(db_); }
     ReadOnlyConnection(const ReadOnlyConnection&) = delete;
