@@ -105,6 +105,9 @@ TEST(Quit, TheUsersCloseAsksAndOnlyYesCloses)
     messages.answerNext(true);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
+    // Yes ends the program: ending it does not ask a second time.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown().size(), 2u);
 }
 
 TEST(Quit, AnUnloadByTheProgramAsksNothing)
