@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -100,11 +101,16 @@ TEST_F(Navigation, TheToolbarButtonsMoveAsTheirKeys)
 {
     start(3);
     const std::pair<int, int> clicks[] = {{10, 2}, {8, 1}, {7, 0}, {9, 1}};
+    // Clicked on the real buttons, so that their wiring to the command table is tested too.
+    const auto click = [this](int button) {
+        QTest::mouseClick(form->Toolbar1->widgetForAction(form->toolbarButtons[std::size_t(button)]),
+                          Qt::LeftButton);
+    };
     for (const auto& [button, expected] : clicks) {
-        Toolbar1_ButtonClick(*form, button);
+        click(button);
         EXPECT_EQ(form->Adodc1->currentRecord(), expected) << "button " << button;
     }
-    Toolbar1_ButtonClick(*form, 10);
+    click(10);
     EXPECT_EQ(form->sb1->panelText(StatusBar::MessagePanel), kLast);
 }
 
