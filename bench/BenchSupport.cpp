@@ -193,4 +193,19 @@ long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& valu
     return sum;
 }
 
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query)
+{
+    const std::string keysSql = query.keysText().toStdString();
+    LikeComparison result;
+    result.ledgora = bestOf([&] {
+        requery(model, source, query);
+        readFirstScreen(model);
+        result.found = model.rowCount();
+    });
+    // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
+    result.sqlite = bestOf([&] { plainKeys(plain, keysSql, query.values, &result.plainFound); });
+    return result;
+}
+
 }  // namespace ldg::bench

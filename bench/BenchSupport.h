@@ -58,4 +58,14 @@ sqlite3* openPlain(const std::string& path);
 // the number of rows into `rows` when given.
 long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& values = {}, int* rows = nullptr);
 
+// One query through the program (requery + first screen) beside SQLite's own run
+// of its keys statement on `plain`: the best times and the rows each found.
+struct LikeComparison {
+    double ledgora = 0, sqlite = 0;
+    int found = 0, plainFound = 0;
+    double ratio() const { return ledgora / sqlite; }
+};
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query);
+
 }  // namespace ldg::bench

@@ -83,20 +83,11 @@ int main(int argc, char** argv)
     bool allPass = true;
     for (const Case& c : cases) {
         const ldg::RecordQuery query = caseQuery(table, c);
-        const std::string keysSql = query.keysText().toStdString();
-        int found = 0;
-        const double ledgora = bestOf([&] {
-            requery(model, source, query);
-            readFirstScreen(model);
-            found = model.rowCount();
-        });
-        // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
-        int plainFound = 0;
-        const double sqlite = bestOf([&] { plainKeys(plain, keysSql, query.values, &plainFound); });
-        const double ratio = ledgora / sqlite;
-        const bool pass = ratio <= kRatioTarget;
+        const LikeComparison run = compareWithPlainLike(model, source, plain, query);
+        const bool pass = run.ratio() <= kRatioTarget;
         allPass = allPass && pass;
-        std::printf("%-40s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, ledgora, sqlite, ratio, found, plainFound,
+        std::printf("%-40s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, run.ledgora, run.sqlite, run.ratio(), run.found,
+                    run.plainFound,
                     pass ? "PASS" : "FAIL");
         std::printf("    patterns: '%s'\n", query.values.join(QStringLiteral("', '")).toUtf8().constData());
         std::fflush(stdout);

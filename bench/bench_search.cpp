@@ -63,22 +63,14 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         const ldg::RecordQuery query = ldg::searchQuery(table, c.column, QString::fromUtf8(c.text),
                                                         QString::fromUtf8(c.sortType), QString::fromUtf8(c.sortTag));
-        const std::string keysSql = query.keysText().toStdString();
-        int found = 0;
-        const double ledgora = bestOf([&] {
-            requery(model, source, query);
-            readFirstScreen(model);
-            found = model.rowCount();
-        });
-        // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
-        int plainFound = 0;
-        const double sqlite = bestOf([&] { plainKeys(plain, keysSql, query.values, &plainFound); });
-        const double ratio = ledgora / sqlite;
-        const bool pass = ratio <= kRatioTarget;
+        const LikeComparison run = compareWithPlainLike(model, source, plain, query);
+        const bool pass = run.ratio() <= kRatioTarget;
         allPass = allPass && pass;
-        std::printf("%-36s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, ledgora, sqlite, ratio, found, plainFound,
+        std::printf("%-36s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, run.ledgora, run.sqlite, run.ratio(), run.found,
+                    run.plainFound,
                     pass ? "PASS" : "FAIL");
-        std::printf("    %s   with ? = '%s'\n", keysSql.c_str(), query.values.front().toUtf8().constData());
+        std::printf("    %s   with ? = '%s'\n", query.keysText().toUtf8().constData(),
+                    query.values.front().toUtf8().constData());
         std::fflush(stdout);
     }
     sqlite3_close_v2(plain);
