@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace ldg::bench;
 
@@ -74,10 +75,11 @@ int main(int argc, char** argv)
     copyFile(bench.path, original);
     const QString work = folder.filePath("Database.db");
 
-    // The fresh copy to compact is made outside the timing: one warm-up, best of the runs.
+    // The fresh copy to compact is made, and on disk, outside the timing: one warm-up, best of the runs.
     double ledgora = 0;
     for (int run = 0; run <= kBenchRuns; ++run) {
         copyFile(original, work);
+        ::sync();  // the copy's own write-back must not compete with the timed run
         const auto start = Clock::now();
         if (const QString error = ldg::CompactData(work, ldg::temporaryDatabasePath(work)); !error.isEmpty())
             fail("compaction", error.toStdString());

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <unistd.h>
 
 namespace ldg {
@@ -91,6 +92,9 @@ QString copyCompacted(const QString& source, const QString& destination, TableCo
     ReadOnlyConnection db(source);
     if (!db.error().isEmpty())
         return db.error();
+    // The copy is written without SQLite's own syncs: it is checked, synced whole and only then
+    // renamed over the database, so a copy cut short by a crash is never used.
+    sqlite3_exec(db.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (QString error = countRecords(db.handle(), counts); !error.isEmpty())
         return error;
     Statement vacuum(db.handle(), QStringLiteral("VACUUM INTO ?"));
@@ -158,11 +162,17 @@ QString CompactData(const QString& source, const QString& destination, const Com
     const QByteArray counter = changeCounter(source);
 
     TableCounts counts{};
+    std::future<QString> synced;
     const std::pair<CompactionStep, std::function<QString()>> steps[] = {
         {CompactionStep::RemoveStale, [&] { return removeStale(destination); }},
         {CompactionStep::Copy, [&] { return copyCompacted(source, destination, counts); }},
-        {CompactionStep::Check, [&] { return checkCopy(destination, counts); }},
-        {CompactionStep::Sync, [&] { return syncPath(destination, O_RDONLY); }},
+        // The check reads the copy from memory while the kernel writes it out: both run at once.
+        {CompactionStep::Check,
+         [&] {
+             synced = std::async(std::launch::async, [&] { return syncPath(destination, O_RDONLY); });
+             return checkCopy(destination, counts);
+         }},
+        {CompactionStep::Sync, [&] { return synced.get(); }},
         // The fault comes before the replacement here: a failed rename changes nothing.
         {CompactionStep::Replace, [] { return QString(); }},
     };
@@ -176,8 +186,11 @@ QString CompactData(const QString& source, const QString& destination, const Com
     }
     if (error.isEmpty())
         error = replace(source, destination, counter);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        if (synced.valid())
+            synced.wait();
         removeStale(destination);
+    }
     return error;
 }
 
