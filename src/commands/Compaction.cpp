@@ -166,10 +166,12 @@ QString CompactData(const QString& source, const QString& destination, const Com
     const std::pair<CompactionStep, std::function<QString()>> steps[] = {
         {CompactionStep::RemoveStale, [&] { return removeStale(destination); }},
         {CompactionStep::Copy, [&] { return copyCompacted(source, destination, counts); }},
-        // The check reads the copy from memory while the kernel writes it out: both run at once.
+        // The check reads the copy from memory while the kernel writes it out: both run at once
+        // (or one after the other, when no thread can be started).
         {CompactionStep::Check,
          [&] {
-             synced = std::async(std::launch::async, [&] { return syncPath(destination, O_RDONLY); });
+             synced = std::async(std::launch::async | std::launch::deferred,
+                                 [&] { return syncPath(destination, O_RDONLY); });
              return checkCopy(destination, counts);
          }},
         {CompactionStep::Sync, [&] { return synced.get(); }},
