@@ -9,6 +9,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/EditorProbe.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -26,48 +27,11 @@
 #include <gtest/gtest.h>
 
 using namespace ldg;
+using test::pressInWindow;
 
 namespace {
 
 const QString kNoSelection = QStringLiteral("No Selected a Record in This Account ! \rPlease Select a Record ! ");
-
-// What a modal editor showed when it opened.
-struct OpenedEditor {
-    QString title;
-    QStringList boxes;
-    QStringList frames;
-    QList<bool> buttonsEnabled;  // com1..com5
-    bool boxesEnabled = false;
-};
-
-// Presses `key` in the shown main window, where the user would: into the control
-// with the focus. An editor it opens is read and closed with Esc.
-std::optional<OpenedEditor> pressInWindow(Form1& form, int key, Qt::KeyboardModifiers modifiers = {})
-{
-    std::optional<OpenedEditor> opened;
-    // Fires inside the editor's modal loop; dies unfired with this call when none opens.
-    QTimer reader;
-    reader.setSingleShot(true);
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        auto* editor = qobject_cast<RecordEditor*>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        OpenedEditor seen{editor->windowTitle(), {}, {}, {}, editor->box(1)->isEnabled()};
-        for (int k = 1; k <= kUserFieldCount; ++k) {
-            seen.boxes << editor->box(k)->text();
-            seen.frames << editor->frames[std::size_t(k - 1)]->title();
-        }
-        for (QPushButton* button : {editor->com1, editor->com2, editor->com3, editor->com4, editor->com5})
-            seen.buttonsEnabled << button->isEnabled();
-        opened = seen;
-        QTest::keyClick(editor, Qt::Key_Escape);
-    });
-    reader.start(0);
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && form.isAncestorOf(target) ? target : &form, Qt::Key(key), modifiers);
-    QCoreApplication::sendPostedEvents();
-    return opened;
-}
 
 class MainWindowKeys : public ::testing::Test {
 protected:

@@ -122,11 +122,9 @@ TEST(TabSwitch, AnEmptyAccountWarnsOnEverySwitchAndTheQueryPageCountIsReset)
     }
     EXPECT_EQ(messages.warnings().front(), "No Records for Sorting Process ! ");
     EXPECT_EQ(form.DataGrid3->dataSource(), nullptr);
-    if (form.queryPage.Text11) {
-        form.queryPage.Text11->setText("12");
-        clickTab(form.SSTab1, Form1::AdvancedSearchingPage);
-        EXPECT_EQ(form.queryPage.Text11->text(), "0");
-    }
+    form.queryPage.Text11->setText("12");
+    clickTab(form.SSTab1, Form1::AdvancedSearchingPage);
+    EXPECT_EQ(form.queryPage.Text11->text(), "0");
 }
 
 TEST(TabSwitch, UnsavedCurrencyEditsOfTheMarkedAccountAreThrownAway)
