@@ -1,6 +1,8 @@
 #include "app/Entry.h"
 
 #include "app/MainWindowHost.h"
+#include "commands/Compaction.h"
+#include "platform/AppPaths.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 
@@ -18,6 +20,7 @@ std::unique_ptr<MainWindowHost> Main(SingleInstance& instance)
                                 instance.folder() + QStringLiteral(" : ") + instance.failure() + QLatin1Char(' '));
         break;
     case SingleInstance::Outcome::Acquired:
+        removeLeftoverTemporaryDatabase(databaseFilePath());  // no other copy can be compacting
         break;
     }
     return std::make_unique<MainWindowHost>();

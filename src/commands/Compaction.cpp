@@ -18,6 +18,9 @@ namespace ldg {
 namespace {
 
 constexpr int kAccountTables = 3;
+// The header's write and read versions (bytes 18 and 19) of a database in write-ahead log mode.
+constexpr int kWriteAheadLogVersion = 2;
+const QString kTemporaryName = QStringLiteral("Temporary Database.db");
 using TableCounts = std::array<long long, kAccountTables>;
 
 // A connection that is always closed; opened read-only, so the file is never written.
@@ -56,15 +59,28 @@ QString countRecords(sqlite3* db, TableCounts& counts)
     return {};
 }
 
-// A journal or log of a transaction that did not end: the database is not whole
-// without it, and a copy would leave it behind.
-QString unfinishedTransaction(const QString& source)
+// Why the file cannot be copied safely now, or "" when it can. A journal of a
+// transaction that did not end holds part of the database. A database in
+// write-ahead log mode, or with a log or shared-memory file beside it, may be open
+// in another program, which would go on writing into a log beside the new file
+// and damage it; and a connection to it would leave such files behind. The
+// header says so before SQLite ever opens the file.
+QString notSafeToCopy(const QString& file)
 {
-    for (const char* suffix : {"-journal", "-wal"}) {
-        const QFileInfo side(source + QLatin1String(suffix));
-        if (side.exists() && side.size() > 0)
-            return QStringLiteral("an unfinished transaction is left in %1").arg(side.filePath());
+    const QFileInfo journal(file + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0)
+        return QStringLiteral("an unfinished transaction is left in %1").arg(journal.filePath());
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QFileInfo side(file + QLatin1String(suffix));
+        if (side.exists() || side.isSymLink())
+            return QStringLiteral("%1 lies beside it: another program may have it open").arg(side.filePath());
     }
+    QFile header(file);
+    if (!header.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1").arg(file);
+    const QByteArray versions = header.read(20).mid(18);
+    if (versions.contains(char(kWriteAheadLogVersion)))
+        return QStringLiteral("it is in write-ahead log mode, which other programs may be using");
     return {};
 }
 
@@ -138,6 +154,8 @@ QString replace(const QString& source, const QString& destination, const QByteAr
 {
     if (changeCounter(source) != counterBefore)
         return QStringLiteral("the database changed while it was compacted");
+    if (QString error = notSafeToCopy(source); !error.isEmpty())
+        return error;  // another program opened it meanwhile
     QFile::setPermissions(destination, QFile::permissions(source));
     if (std::rename(QFile::encodeName(destination).constData(), QFile::encodeName(source).constData()) != 0)
         return QStringLiteral("cannot replace %1").arg(source);
@@ -148,16 +166,32 @@ QString replace(const QString& source, const QString& destination, const QByteAr
 
 }  // namespace
 
-QString temporaryDatabasePath(const QString& databasePath)
+QString databaseFileBehind(const QString& databasePath)
 {
-    return QFileInfo(databasePath).dir().filePath(QStringLiteral("Temporary Database.db"));
+    const QString target = QFileInfo(databasePath).canonicalFilePath();
+    return target.isEmpty() ? databasePath : target;
 }
 
-QString CompactData(const QString& source, const QString& destination, const CompactionFault& fault)
+QString temporaryDatabasePath(const QString& databasePath)
 {
+    return QFileInfo(databaseFileBehind(databasePath)).dir().filePath(kTemporaryName);
+}
+
+void removeLeftoverTemporaryDatabase(const QString& databasePath)
+{
+    // Beside the link too: that is where a compaction put it before links were followed.
+    for (const QString& leftover :
+         {QFileInfo(databasePath).dir().filePath(kTemporaryName), temporaryDatabasePath(databasePath)})
+        if (QFileInfo(leftover).isFile())
+            QFile::remove(leftover);
+}
+
+QString CompactData(const QString& databasePath, const QString& destination, const CompactionFault& fault)
+{
+    const QString source = databaseFileBehind(databasePath);
     if (!QFileInfo(source).isFile())
-        return QStringLiteral("%1 does not exist").arg(source);
-    if (QString error = unfinishedTransaction(source); !error.isEmpty())
+        return QStringLiteral("%1 does not exist").arg(databasePath);
+    if (QString error = notSafeToCopy(source); !error.isEmpty())
         return error;
     const QByteArray counter = changeCounter(source);
 

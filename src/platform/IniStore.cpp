@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace ldg {
 namespace {
@@ -279,17 +281,58 @@ void setKey(IniText& file, const IniEntry& entry)
     insertLine(file, lines.size(), newText);
 }
 
-// Temporary files a save killed midway left beside the file ("LDG.ini.XXXXXX").
-void removeStaleTemporaries(const QString& path)
+// The file a save replaces: the one a symbolic link points to, so the link stays.
+QString replacedFile(const QString& path)
 {
     const QFileInfo info(path);
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QDir folder = info.absoluteDir();
-    for (const QFileInfo& entry : folder.entryInfoList({info.fileName() + QStringLiteral(".*")},
-                                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (ours.match(entry.fileName()).hasMatch())
-            QFile::remove(entry.absoluteFilePath());
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+// The one temporary file a save writes, beside the file it replaces. Its name is
+// this writer's own: a save that was killed midway left it, and the next save may
+// remove it; no other file beside the settings file is ever touched.
+QString saveTemporaryPath(const QString& file)
+{
+    return file + QStringLiteral(".ledgora-save");
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+// Less the umask, as for any new file.
+constexpr QFile::Permissions kReadWriteForAll = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup |
+                                                QFile::ReadOther | QFile::WriteOther;
+
+// A file system that cannot sync (EINVAL) is no failure; an error while syncing is.
+bool syncedToDisk(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Replaces `path` by `bytes` atomically: the new text is written to the temporary
+// file, unbuffered so that a short write (disk full, size limit) is seen, put on
+// disk, and only then renamed over the file. The file's permissions are kept.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QString file = replacedFile(path);
+    const QString temporary = saveTemporaryPath(file);
+    QFile::remove(temporary);  // left by a save that was killed
+    const QFileInfo existing(file);
+    QFile out(temporary);
+    // Private until it takes the old file's permissions; a new file gets the usual ones.
+    const QFile::Permissions mode = existing.exists() ? kOwnerOnly : kReadWriteForAll;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, mode))
+        return false;
+    const bool written = out.write(bytes) == bytes.size() && syncedToDisk(out.handle()) &&
+                         (!existing.exists() || out.setPermissions(existing.permissions()));
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -337,18 +380,7 @@ bool IniFile::write(const std::vector<IniEntry>& entries) const
         return false;
     if (ReadPass& pass = readPass(); pass.path == path_)
         pass.lookup.reset();  // the next read of the pass sees this write
-    QSaveFile out(path_);
-    // Unbuffered, so that a short write (disk full, size limit) is seen here: a
-    // buffered one is lost in the commit, which then keeps a cut-off file.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = file->bytes();
-    if (out.write(bytes) != bytes.size())
-        return false;  // QSaveFile discards the partial file
-    if (!out.commit())
-        return false;
-    removeStaleTemporaries(path_);
-    return true;
+    return replaceFile(path_, file->bytes());
 }
 
 int IniFile::parseCount()

@@ -15,6 +15,25 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
+// Only ASCII digits count: "１" or "٣" end a number as any other letter does.
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The value of an ASCII digit or hexadecimal letter, or -1.
+int asciiDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (isAsciiDigit(c))
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
 // "&H1F" / "&O17": reads the digits after the prefix as a 16-bit or 32-bit
 // two's-complement integer, as the old function did.
 LeadingNumber radixValue(const QString& digits, int base)
@@ -22,10 +41,7 @@ LeadingNumber radixValue(const QString& digits, int base)
     quint64 v = 0;
     int count = 0;
     for (QChar c : digits) {
-        const int d = c.isDigit() ? c.digitValue()
-                      : (base == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
-                          ? c.toUpper().unicode() - 'A' + 10
-                          : -1;
+        const int d = asciiDigitValue(c);
         if (d < 0 || d >= base)
             break;
         v = v * quint64(base) + quint64(d);
@@ -70,7 +86,7 @@ LeadingNumber valueOf(const QString& text)
     bool digits = false, point = false;
     for (;; ++i) {
         const QChar c = at(i);
-        if (c.unicode() >= '0' && c.unicode() <= '9') {
+        if (isAsciiDigit(c)) {
             number += char(c.unicode());
             digits = true;
         } else if (c == QLatin1Char('.') && !point) {
@@ -89,7 +105,7 @@ LeadingNumber valueOf(const QString& text)
         if (at(j) == QLatin1Char('+') || at(j) == QLatin1Char('-'))
             exponent += char(compact.at(j++).unicode());
         bool expDigits = false;
-        for (; at(j).unicode() >= '0' && at(j).unicode() <= '9'; ++j) {
+        for (; isAsciiDigit(at(j)); ++j) {
             exponent += char(at(j).unicode());
             expDigits = true;
         }

@@ -47,6 +47,29 @@ QStringList allRecords(const QString& path)
     return records;
 }
 
+// A plain connection of another program, closed when it ends.
+class Connection {
+public:
+    explicit Connection(const QString& path)
+    {
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~Connection() { sqlite3_close_v2(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void run(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The names in a folder.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // A database with records in all three tables, a third of the first table deleted,
 // so that the file holds free pages.
 class Compaction : public ::testing::Test {
@@ -137,6 +160,13 @@ TEST_F(Compaction, ItRefusesWhatItCannotCopySafely)
          [](const QString& db, const QString&) { writeFile(db + "-journal", QByteArray(512, 'j')); }, "-journal"},
         {"a write-ahead log", [](const QString& db, const QString&) { writeFile(db + "-wal", QByteArray(64, 'w')); },
          "-wal"},
+        {"an empty write-ahead log another program keeps open",
+         [](const QString& db, const QString&) { writeFile(db + "-wal", ""); }, "-wal"},
+        {"a shared-memory file beside it", [](const QString& db, const QString&) { writeFile(db + "-shm", ""); },
+         "-shm"},
+        {"write-ahead log mode with nobody using it",
+         [](const QString& db, const QString&) { Connection(db).run("PRAGMA journal_mode=WAL"); },
+         "write-ahead log mode"},
         {"a folder in the temporary file's place",
          [](const QString&, const QString& tmp) {
              QDir().mkpath(tmp);
@@ -151,11 +181,59 @@ TEST_F(Compaction, ItRefusesWhatItCannotCopySafely)
         fresh.addRecords(1, {{"kept"}});
         c.arrange(db, tmp);
         const QByteArray original = fileBytes(db);
+        const QStringList folderBefore = entries(QFileInfo(db).path());
         const QString error = CompactData(db, tmp);
         EXPECT_TRUE(error.contains(c.reasonPart)) << error.toStdString();
         EXPECT_EQ(fileBytes(db), original);
         EXPECT_FALSE(QFileInfo(tmp).isFile());
+        EXPECT_EQ(entries(QFileInfo(db).path()), folderBefore);  // no log or shared memory made
     }
+}
+
+TEST_F(Compaction, ADatabaseAnotherProgramKeepsOpenInWriteAheadLogModeIsLeftToIt)
+{
+    Connection other(database);
+    other.run("PRAGMA journal_mode=WAL");
+    other.run("INSERT INTO table1 (a1) VALUES ('before')");
+    other.run("PRAGMA wal_checkpoint(TRUNCATE)");  // the log is empty now, the file whole
+    const QByteArray original = fileBytes(database);
+
+    EXPECT_TRUE(CompactData(database, temporary).contains("-wal"));
+
+    EXPECT_EQ(fileBytes(database), original);
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    // The other program goes on, and every later connection reads a sound file.
+    other.run("INSERT INTO table1 (a1) VALUES ('after')");
+    Database later(database);
+    ASSERT_EQ(later.open(), "");
+    Statement check(later.handle(), "PRAGMA integrity_check");
+    ASSERT_EQ(check.step(), SQLITE_ROW);
+    EXPECT_EQ(check.text(0), "ok");
+    Statement count(later.handle(), "SELECT count(*) FROM table1 WHERE a1 IN ('before', 'after')");
+    ASSERT_EQ(count.step(), SQLITE_ROW);
+    EXPECT_EQ(count.integer(0), 2);
+}
+
+TEST_F(Compaction, ALinkedDatabaseIsCompactedWhereItsFileLiesAndTheLinkStays)
+{
+    const QStringList before = allRecords(database);
+    const QString elsewhere = home.root() + "/other disk";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/Books.db";
+    ASSERT_TRUE(QFile::rename(database, target));
+    ASSERT_TRUE(QFile::link(target, database));
+    const qint64 sizeBefore = QFileInfo(target).size();
+    const QStringList homeFolder = entries(QFileInfo(database).path());
+
+    const QString linkedTemporary = temporaryDatabasePath(database);
+    EXPECT_EQ(linkedTemporary, elsewhere + "/Temporary Database.db");
+    EXPECT_EQ(CompactData(database, linkedTemporary), "");
+
+    EXPECT_EQ(QFileInfo(database).symLinkTarget(), target);
+    EXPECT_LT(QFileInfo(target).size(), sizeBefore);
+    EXPECT_EQ(allRecords(target), before);
+    EXPECT_EQ(entries(elsewhere), QStringList{"Books.db"});
+    EXPECT_EQ(entries(QFileInfo(database).path()), homeFolder);
 }
 
 TEST_F(Compaction, AFileThatIsNoDatabaseOrIsMissingIsReported)

@@ -227,21 +227,44 @@ TEST(IniStore, NamesTheFileCannotHoldAreRefusedAndNothingIsWritten)
     }
 }
 
-TEST(IniStore, ASaveRemovesTemporaryFilesThatAnInterruptedSaveLeft)
+TEST(IniStore, ASaveRemovesOnlyTheTemporaryFileThatAnInterruptedSaveLeft)
 {
     test::TestHome home;
     const QString folder = QFileInfo(home.settingsFile()).absolutePath();
     writeBytes(home.settingsFile(), "[A]\nK=1\n");
-    const QStringList stale = {"LDG.ini.AbCdEf", "LDG.ini.x1Y2z3"};
-    const QStringList kept = {"LDG.ini.bak", "LDG.ini.AbCdEfG", "Other.ini.AbCdEf", "notes.txt"};
-    for (const QString& name : stale + kept)
-        writeBytes(folder + "/" + name, "left over");
+    const QString leftover = "LDG.ini.ledgora-save";
+    // The user's own files, some named like the temporary files of other writers.
+    const QStringList users = {"LDG.ini.backup", "LDG.ini.old123", "LDG.ini.AbCdEf", "LDG.ini.bak",
+                               "LDG.ini.ledgora-save.keep", "Other.ini.AbCdEf", "notes.txt"};
+    for (const QString& name : users + QStringList{leftover})
+        writeBytes(folder + "/" + name, "the user's " + name.toUtf8());
+
     ASSERT_TRUE(WriteIni("A", "K", "2"));
-    for (const QString& name : stale)
-        EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << qPrintable(name);
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << qPrintable(name);
+
     EXPECT_EQ(ReadIni("A", "K", ""), "2");
+    QStringList expected = users + QStringList{"LDG.ini"};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : users)
+        EXPECT_EQ(fileBytes(folder + "/" + name), "the user's " + name.toUtf8()) << qPrintable(name);
+}
+
+TEST(IniStore, ASaveReplacesTheFileALinkPointsToAndKeepsItsPermissions)
+{
+    test::TestHome home;
+    const QString target = home.root() + "/synced/settings.ini";
+    writeBytes(target, "[A]\nK=1\n");
+    const auto privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, privateFile));
+    QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath());
+    ASSERT_TRUE(QFile::link(target, home.settingsFile()));
+
+    ASSERT_TRUE(WriteIni("A", "K", "2"));
+
+    EXPECT_TRUE(QFileInfo(home.settingsFile()).isSymLink());
+    EXPECT_EQ(fileBytes(target), "[A]\nK=2\n");
+    EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser), privateFile);
+    EXPECT_EQ(QDir(home.root() + "/synced").entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
 TEST(IniStore, AReadPassParsesTheFileOnceAndGivesWhatSingleReadsGive)

@@ -63,6 +63,15 @@ const ReadCase kReadCases[] = {
     {"abc", 0, false},
     {"", 0, false},
     {"1e999", 0, true},
+    // Only ASCII digits count; any other digit ends the number.
+    {"&O127\uFF11784", 87, false},  // fullwidth 1
+    {"&H1\uFF12", 1, false},
+    {"&H\uFF26\uFF26", 0, false},   // fullwidth F
+    {"&H\u0663", 0, false},          // Arabic-Indic 3
+    {"&O\u09ED", 0, false},          // Bengali 7
+    {"\uFF11\uFF12", 0, false},
+    {"12\uFF134", 12, false},
+    {"1.5E\uFF12", 1.5, false},
 };
 
 void expectReads(const char* where)

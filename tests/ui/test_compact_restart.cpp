@@ -1,5 +1,6 @@
 // " Compact and Repair Database ": the main window is unloaded, the database file
 // compacted and the window loaded anew, under the owner that outlives it.
+#include "app/Entry.h"
 #include "app/Form1.h"
 #include "app/MainWindowHost.h"
 #include "app/StatusBar.h"
@@ -11,6 +12,7 @@
 #include "platform/DataSource.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
+#include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -168,4 +170,52 @@ TEST_F(CompactRestart, AFailureLeavesTheDatabaseAsItWasAndWarnsOverTheNewWindow)
     EXPECT_TRUE(seen[1].message.text.contains(temporary));
     EXPECT_TRUE(seen[1].windowShown);
     EXPECT_EQ(seen[1].account1Records, 100);
+}
+
+// A compaction killed midway leaves its temporary file, as large as the database:
+// the next start removes it (beside the database, or beside the file a link to it
+// points to) and nothing else, and only a copy that holds the lock does.
+TEST(CompactionLeftover, TheNextStartRemovesTheTemporaryDatabaseAndNothingElse)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked database" : "plain database");
+        test::TestHome home;
+        home.addRecords(1, {{"kept"}});
+        const QString database = home.databaseFile();
+        QString fileFolder = QFileInfo(database).path();
+        if (linked) {
+            fileFolder = home.root() + "/other disk";
+            QDir().mkpath(fileFolder);
+            ASSERT_TRUE(QFile::rename(database, fileFolder + "/Books.db"));
+            ASSERT_TRUE(QFile::link(fileFolder + "/Books.db", database));
+        }
+        const QStringList leftovers = {QFileInfo(database).path() + "/Temporary Database.db",
+                                       fileFolder + "/Temporary Database.db"};
+        const QStringList users = {fileFolder + "/Temporary Database.db.keep",
+                                   fileFolder + "/temporary database.db", fileFolder + "/Database.db.bak"};
+        for (const QString& path : leftovers + users) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("copy cut short");
+        }
+        test::MessageRecorder messages;
+        {
+            // While another copy runs, it may be compacting: its file stays.
+            SingleInstance running(instanceLockPath());
+            ASSERT_TRUE(running.acquire());
+            SingleInstance second(instanceLockPath());
+            EXPECT_EQ(Main(second), nullptr);
+            for (const QString& path : leftovers)
+                EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+        }
+        SingleInstance instance(instanceLockPath());
+        const auto host = Main(instance);
+        ASSERT_NE(host, nullptr);
+        for (const QString& path : leftovers)
+            EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+        for (const QString& path : users)
+            EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+        EXPECT_EQ(host->form()->Adodc1->recordCount(), 1);
+        EXPECT_EQ(QFileInfo(database).isSymLink(), linked);
+    }
 }
