@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "platform/TypingLimit.h"
 #include "app/PageLook.h"
 
 #include <QLineEdit>
@@ -66,7 +67,7 @@ void chooseKind(Account& account)
     s.saveNames->setVisible(layout.nameBox);
     s.saveWidths->setVisible(!layout.nameBox);
     if (layout.nameLimit > 0)
-        s.nameBox->setMaxLength(layout.nameLimit);
+        limitTyping(s.nameBox, layout.nameLimit);
     if (layout.columnList)
         s.column->setPrompt(kColumnPrompt);
     (layout.columnList ? static_cast<QWidget*>(s.column) : s.nameBox)->setFocus();
@@ -119,8 +120,8 @@ void buildAccountSettingsPage(Form1& form, Account& account, QWidget* page)
     s.column->hide();
     s.widthBox->hide();
     s.saveWidths->hide();
-    s.nameBox->setMaxLength(20);
-    s.widthBox->setMaxLength(10);
+    limitTyping(s.nameBox, 20);
+    limitTyping(s.widthBox, 10);
     s.widthBox->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789"), s.widthBox));
 
     // Both lists keep the text they show on getting the focus, as every read-only list does.

@@ -9,6 +9,7 @@
 #include "app/StatusBar.h"
 #include "platform/ComboList.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TypingLimit.h"
 #include "app/PageLook.h"
 
 #include <QFocusEvent>
@@ -127,8 +128,8 @@ void buildCurrencyPage(Form1& form, Account& account, QWidget* page)
         slot.title = makeBox<QLineEdit>(page, i, 1, " Title Box ");
         slot.rate = makeBox<QLineEdit>(page, i, 2, " Currency Value Box ");
         slot.operation = makeBox<ComboList>(page, i, 3, " Mathematical Process Box ");
-        slot.title->setMaxLength(15);
-        slot.rate->setMaxLength(10);
+        limitTyping(slot.title, 15);
+        limitTyping(slot.rate, 10);
         slot.rate->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789,"), slot.rate));
         for (QWidget* box : {static_cast<QWidget*>(slot.table), static_cast<QWidget*>(slot.title),
                              static_cast<QWidget*>(slot.rate), static_cast<QWidget*>(slot.operation)})

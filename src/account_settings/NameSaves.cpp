@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -85,6 +86,22 @@ std::optional<NameTarget> nameTarget(Form1& form, Account& account, SettingKind 
                       [&form, &account] { ResetColumnSettings(form, account); }};
 }
 
+// The width the box holds: digits with at most one decimal separator, "." or the
+// user's own, as typed or as the column choice shows a width. Any other text
+// (a pasted "2000abc" or "1E3") reads as 0, which is out of range.
+double boxWidth(const QString& text)
+{
+    const QChar separator = QLocale().decimalPoint().at(0);
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    const auto match = plain.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const QString fraction = match.captured(1);
+    if (!fraction.isEmpty() && fraction.at(0) != QLatin1Char('.') && fraction.at(0) != separator)
+        return 0;
+    return valueOf(QString(text).replace(separator, QLatin1Char('.'))).value;
+}
+
 }  // namespace
 
 void saveNames(Form1& form, Account& account)
@@ -116,9 +133,7 @@ void saveWidths(Form1& form, Account& account)
     const QString typed = s.widthBox->text();
     if (typed.isEmpty())
         return refuse(form, QStringLiteral("You did not Enter a Value to Text Box ! "), s.widthBox);
-    // Only plain digits are a width: a pasted "2000abc" or "1E3" is out of range.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
-    const double width = digits.match(typed).hasMatch() ? valueOf(typed).value : 0;
+    const double width = boxWidth(typed);
     if (width < 200 || width > 20000)
         return refuse(form, QStringLiteral("You must Enter from 200 to 20000 Values ! "), s.widthBox);
     if (settingKindOf(s.kind->text()) != SettingKind::ColumnWidth)
@@ -131,8 +146,7 @@ void saveWidths(Form1& form, Account& account)
     const QString key = QStringLiteral("Lenght%1").arg(k);
     if (!writeSettings(form, {{section, key, typed}}))
         return;
-    const LeadingNumber saved = valueOf(ReadIni(section, key, QStringLiteral("2000")));
-    account.grid->setColumnWidth(k - 1, double(float(saved.value)));
+    account.grid->setColumnWidth(k - 1, storedColumnWidth(ReadIni(section, key, QStringLiteral("2000"))));
     form.ShowStatusMessage(QStringLiteral(" Table Lenght Settings Saved !"));
     ResetAdvancedSearchPanel(form);
 }

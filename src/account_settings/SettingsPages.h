@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <array>
 
 class QLineEdit;
@@ -48,6 +50,9 @@ void LoadAccountSettingsLists(Account& account);
 void LoadCurrencyPages(Form1& form);
 // Load phase 12: every account's Input - Output list from the settings file.
 void LoadInputOutputPages(Form1& form);
+// A stored column width in twips, read with the user's locale rules (or plain
+// digits) in single precision; a text that is no usable width gives 2000.
+double storedColumnWidth(const QString& text);
 // Throws away unsaved currency edits of the account the edit marker names.
 void RevertCurrencySettings(Form1& form);
 

@@ -1,12 +1,15 @@
 #include "account_settings/SettingsParts.h"
+#include "account_settings/SettingsPages.h"
 
 #include "app/Form1.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 
 #include <array>
+#include <cmath>
 
 namespace ldg {
 namespace {
@@ -46,6 +49,18 @@ int columnItemNumber(const QString& text)
         if (text == columnItem(k))
             return k;
     return 0;
+}
+
+double storedColumnWidth(const QString& text)
+{
+    constexpr double kDefaultColumnWidth = 2000;
+    bool ok = false;
+    double width = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        width = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(width) || width < 0 || width > 1e6)
+        return kDefaultColumnWidth;
+    return double(float(width));
 }
 
 int storedListIndex(const QString& text, int lowest, int highest, int fallback)

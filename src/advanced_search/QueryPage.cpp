@@ -9,6 +9,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
+#include "platform/TypingLimit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -124,7 +125,7 @@ void buildFilterBoxes(Form1& form, QueryControls& page)
         QLineEdit* box = page.se[std::size_t(k - 1)] = new QLineEdit(page.Frame2);
         box->setObjectName(QStringLiteral("se%1").arg(k));
         applyPageLook(box);
-        box->setMaxLength(120);
+        limitTyping(box, 120);
         box->setEnabled(false);
         placeTwips(box, 240 + 2400 * ((k - 1) % 5), k <= 5 ? 280 : 578, 2415, 315);
         box->installEventFilter(events);
@@ -181,7 +182,7 @@ void BuildQueryPage(Form1& form, QWidget* pageWidget)
     page.Text11->setObjectName(QStringLiteral("Text11"));
     applyPageLook(page.Text11);
     page.Text11->setReadOnly(true);
-    page.Text11->setMaxLength(20);
+    limitTyping(page.Text11, 20);
     page.Text11->setAlignment(Qt::AlignCenter);
     page.Text11->setEnabled(false);
     placeTwips(page.Text11, 240, 280, 1215, 330);

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/PageLook.h"
+#include "app/QuitRequest.h"
 #include "app/StatusBar.h"
 #include "app/TabSwitch.h"
 #include "app/Toolbar.h"
@@ -58,11 +59,12 @@ const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     const IniReadPass settingsPass;  // the load's many reads share one parse of the file
+    quitRequest_ = new QuitRequestWatch(this);
     setWindowTitle(kApplicationTitle);
     buildControls();
     Form_Load();
     wireHandlers();
-    resize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
+    resize(designSize());
     setMinimumSize(size());
     centerOnScreen(this);
 }
@@ -190,17 +192,42 @@ void Form1::Form_Resize()
                       resolutionPanelText(isMaximized(), screenPixels().width(), screenPixels().height()));
 }
 
+QSize Form1::designSize()
+{
+    return {twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight)};
+}
+
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    keepDesignSize();
     Form_Resize();
 }
 
 void Form1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        keepDesignSize();
         Form_Resize();
+    }
+}
+
+// The border is fixed: in the normal state the window has its design size and no
+// other. The window stays resizable for the window manager, which would otherwise
+// offer no maximising; a size dragged in the normal state is put back once the
+// event at hand is done.
+void Form1::keepDesignSize()
+{
+    auto inNormalStateAtOtherSize = [this] {
+        return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+               size() != designSize();
+    };
+    if (inNormalStateAtOtherSize())
+        QTimer::singleShot(0, this, [this, inNormalStateAtOtherSize] {
+            if (inNormalStateAtOtherSize())
+                resize(designSize());
+        });
 }
 
 void Form1::closeByProgram()
@@ -211,7 +238,9 @@ void Form1::closeByProgram()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (closingByProgram_) {
+    // Only the user's own close asks; the program and the system (the session
+    // ending) close the window without the question.
+    if (closingByProgram_ || quitRequest_->active()) {
         event->accept();
         return;
     }

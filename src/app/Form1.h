@@ -21,6 +21,7 @@ class DataGrid;
 class DataSource;
 class Database;
 class MainWindowHost;
+class QuitRequestWatch;
 class StatusBar;
 
 // The main window. It owns every control of the pages and the three accounts' data
@@ -72,6 +73,8 @@ public:
     void Form_Resize();
     // Closes the window without the quit question (an unload by the program).
     void closeByProgram();
+    // The window's size in the normal state; maximised is its only other size.
+    static QSize designSize();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +85,7 @@ private:
     void buildControls();
     QWidget* buildAccountPage(std::size_t index);
     void wireHandlers();
+    void keepDesignSize();
 
     // The load, phase by phase (FormLoad.cpp).
     void Form_Load();
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<Database> database_;
     std::array<Account, 3> accounts_;
     bool closingByProgram_ = false;
+    QuitRequestWatch* quitRequest_ = nullptr;
 };
 
 }  // namespace ldg

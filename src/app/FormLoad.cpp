@@ -16,30 +16,9 @@
 #include "advanced_search/QueryPage.h"
 #include "search/SearchPage.h"
 
-#include <QLocale>
 #include <QTabWidget>
 
-#include <cmath>
-
 namespace ldg {
-namespace {
-
-constexpr double kDefaultColumnWidth = 2000;
-
-// A stored width in twips, read with the user's locale rules (or plain digits);
-// a text that is no usable width gives the default.
-double columnWidthSetting(const QString& text)
-{
-    bool ok = false;
-    double width = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        width = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(width) || width < 0 || width > 1e6)
-        return kDefaultColumnWidth;
-    return double(float(width));  // stored in single precision
-}
-
-}  // namespace
 
 void Form1::Form_Load()
 {
@@ -99,7 +78,7 @@ void Form1::loadColumns()
                                                           defaultColumnCaption(*account.spec, k)));
         for (int k = 1; k <= kUserFieldCount; ++k)
             account.grid->setColumnWidth(
-                k - 1, columnWidthSetting(ReadIni(section, QStringLiteral("Lenght%1").arg(k), QStringLiteral("2000"))));
+                k - 1, storedColumnWidth(ReadIni(section, QStringLiteral("Lenght%1").arg(k), QStringLiteral("2000"))));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QSizePolicy>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -40,6 +42,9 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(th
     connect(clock_, &QTimer::timeout, this, &StatusBar::showClock);
     clock_->start(1000);
     showClock();
+    // Keys of any of the program's windows may switch a lock.
+    QCoreApplication::instance()->installEventFilter(this);
+    setKeyboardLockReader(systemKeyboardLockReader());
 }
 
 QString StatusBar::panelText(int panel) const
@@ -50,6 +55,39 @@ QString StatusBar::panelText(int panel) const
 void StatusBar::setPanelText(int panel, const QString& text)
 {
     panels_.at(std::size_t(panel - 1))->setText(text);
+}
+
+bool StatusBar::panelGreyed(int panel) const
+{
+    return !panels_.at(std::size_t(panel - 1))->isEnabled();
+}
+
+void StatusBar::setKeyboardLockReader(KeyboardLockReader reader)
+{
+    readLocks_ = std::move(reader);
+    showKeyboardLocks();
+}
+
+void StatusBar::showKeyboardLocks()
+{
+    const std::optional<KeyboardLocks> locks = readLocks_();
+    showLock(CapsLockPanel, QStringLiteral("CAPS"), locks ? std::optional(locks->capsLock) : std::nullopt);
+    showLock(NumLockPanel, QStringLiteral("NUM"), locks ? std::optional(locks->numLock) : std::nullopt);
+}
+
+void StatusBar::showLock(int panel, const QString& name, std::optional<bool> on)
+{
+    setPanelText(panel, on ? name : QString());
+    panels_.at(std::size_t(panel - 1))->setEnabled(on.value_or(true));
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        (type == QEvent::WindowActivate && watched == window()))
+        showKeyboardLocks();
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void StatusBar::showClock()

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/KeyboardLocks.h"
+
 #include <QStatusBar>
 
 #include <array>
@@ -21,12 +23,26 @@ public:
 
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
+    // A panel drawn greyed: panels 5 and 6 while their lock is off.
+    bool panelGreyed(int panel) const;
+
+    // Panels 5 and 6 read the lock states through `reader` from now on (tests
+    // give their own), and show them at once.
+    void setKeyboardLockReader(KeyboardLockReader reader);
+    // "CAPS" and "NUM", greyed while the lock is off; empty when the state cannot
+    // be read. Shown again on every key and whenever the window gets the focus.
+    void showKeyboardLocks();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showClock();
+    void showLock(int panel, const QString& name, std::optional<bool> on);
 
     std::array<QLabel*, 8> panels_{};
     QTimer* clock_;
+    KeyboardLockReader readLocks_;
 };
 
 inline const QString kStatusBanner = QStringLiteral(" Ledgora 2.0 - Powered By Microsoft");

@@ -92,10 +92,6 @@ void RecordEditor::buildControls()
             frame, QStringLiteral("Text%1").arg(k), kBoxLimit,
             account_.number == 3 && k == 7 ? kHighlightedBoxBack : kDialogBoxBack);
         placeTwips(text, 240, 280, 3255, 315);
-        // A long stored value may exceed the limit; typing can only shrink it back.
-        connect(text, &QLineEdit::textEdited, text, [text](const QString& now) {
-            text->setMaxLength(std::max<int>(kBoxLimit, int(now.size())));
-        });
         text->installEventFilter(this);
     }
 
@@ -127,9 +123,7 @@ QString RecordEditor::activeBox() const
 
 void RecordEditor::setBoxText(int k, const QString& text)
 {
-    QLineEdit* target = box(k);
-    target->setMaxLength(std::max<int>(kBoxLimit, int(text.size())));
-    target->setText(text);
+    box(k)->setText(text);
 }
 
 void RecordEditor::focusBox(int k)

@@ -1,5 +1,7 @@
 #include "platform/DialogLook.h"
 
+#include "platform/TypingLimit.h"
+
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +35,7 @@ QLineEdit* makeDialogBox(QWidget* parent, const QString& name, int limit, const 
     palette.setColor(QPalette::Text, kDialogInk);
     palette.setColor(QPalette::Base, back);
     box->setPalette(palette);
-    box->setMaxLength(limit);
+    limitTyping(box, limit);
     box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }

@@ -7,6 +7,7 @@
 #include "app/PageLook.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "platform/TypingLimit.h"
 #include "search/RecordSearch.h"
 
 #include <QEvent>
@@ -70,7 +71,7 @@ void BuildSearchPage(Form1& form, Account& account, QWidget* page)
 
     c.box = new QLineEdit(page);
     c.box->setObjectName(QLatin1String(names.box));
-    c.box->setMaxLength(kSearchTextLimit);
+    limitTyping(c.box, kSearchTextLimit);
     placeOnPage(c.box, 3720, 480, 3375, 315);
 
     c.find = new QPushButton(QStringLiteral("Search Record"), page);

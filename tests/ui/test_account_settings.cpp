@@ -5,10 +5,12 @@
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
 #include "search/SearchPage.h"
+#include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -45,6 +47,13 @@ struct Page {
     }
     void kind(int k) { choose(s.kind, k); }
     void column(int k) { choose(s.column, k - 1); }
+};
+
+// The user's locale for the life of the object.
+struct UserLocale {
+    explicit UserLocale(QLocale::Language language) { QLocale::setDefault(QLocale(language)); }
+    ~UserLocale() { QLocale::setDefault(old_); }
+    const QLocale old_;
 };
 
 QString focusName()
@@ -88,7 +97,7 @@ TEST(AccountSettingsPage, EachKindGivesItsLayoutAndEmptiesBothBoxes)
         EXPECT_EQ(leftOf(s.saveNames), twipsToPixelsX(c.saveNamesLeft)) << qPrintable(what);
         EXPECT_EQ(leftOf(s.column), twipsToPixelsX(3720)) << qPrintable(what);
         EXPECT_EQ(leftOf(s.widthBox), twipsToPixelsX(6600)) << qPrintable(what);
-        EXPECT_EQ(s.nameBox->maxLength(), c.limit) << qPrintable(what);
+        EXPECT_EQ(typingLimit(s.nameBox), c.limit) << qPrintable(what);
         EXPECT_EQ(s.nameBox->text(), "") << qPrintable(what);
         EXPECT_EQ(s.widthBox->text(), "") << qPrintable(what);
         EXPECT_EQ(focusName(), c.focus) << qPrintable(what);
@@ -261,6 +270,7 @@ struct WidthCase {
     QString warning;
     const char* focus;
     double width;  // grid column width after
+    QLocale::Language language = QLocale::English;  // the user's locale
 };
 
 TEST(WidthsSave, ChecksTheWidthFirstThenKindAndColumn)
@@ -275,13 +285,21 @@ TEST(WidthsSave, ChecksTheWidthFirstThenKindAndColumn)
         {"zero", WidthKind, 3, "0", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
         {"pasted letters", WidthKind, 3, "2000abc", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
         {"pasted exponent", WidthKind, 3, "1E3", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
-        {"pasted fraction", WidthKind, 3, "1500.5", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
+        {"fraction", WidthKind, 3, "1514.835", "", nullptr, double(float(1514.835))},
+        {"fraction, comma locale", WidthKind, 3, "1514,835", "", nullptr, double(float(1514.835)), QLocale::German},
+        {"point under a comma locale", WidthKind, 3, "1500.5", "", nullptr, 1500.5, QLocale::German},
+        {"comma under a point locale", WidthKind, 3, "1514,835", "You must Enter from 200 to 20000 Values ! ", "Text49",
+         2000},
+        {"fraction out of range", WidthKind, 3, "199.99", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
+        {"two points", WidthKind, 3, "1.500.5", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
+        {"bare point", WidthKind, 3, "1500.", "You must Enter from 200 to 20000 Values ! ", "Text49", 2000},
         {"empty", WidthKind, 0, "", "You did not Enter a Value to Text Box ! ", "Text49", 2000},
         {"no column", WidthKind, 0, "500", "Please Select a Table Row ! ", "Combo10", 2000},
     };
     for (const WidthCase& c : cases) {
         test::TestHome home;
         test::MessageRecorder messages;
+        const UserLocale locale(c.language);
         Form1 form;
         Page page(form, form.account(2));
         page.kind(c.kind);
@@ -304,6 +322,31 @@ TEST(WidthsSave, ChecksTheWidthFirstThenKindAndColumn)
         EXPECT_EQ(panel(form, StatusBar::MessagePanel), " Table Lenght Settings Saved !") << c.what;
         EXPECT_EQ(form.DataGrid1->columnWidth(2), 2000) << c.what;
         EXPECT_EQ(form.DataGrid3->columnWidth(2), 2000) << c.what;
+    }
+}
+
+TEST(WidthsSave, TheWidthTheColumnChoiceShowsIsSavedAndComesBack)
+{
+    const struct {
+        QLocale::Language language;
+        QString shown;
+    } cases[] = {{QLocale::English, "1514.835"}, {QLocale::German, "1514,835"}};
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.writeSettings("[Data3]\nLenght3=1514.835\n");  // written by hand
+        test::MessageRecorder messages;
+        const UserLocale locale(c.language);
+        Form1 form;
+        Page page(form, form.account(3));
+        page.kind(WidthKind);
+        page.column(3);
+        EXPECT_EQ(page.s.widthBox->text(), c.shown);
+        QTest::mouseClick(page.s.saveWidths, Qt::LeftButton);
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(c.shown);
+        EXPECT_EQ(ini("Data3", "Lenght3"), c.shown);
+        EXPECT_EQ(form.DataGrid3->columnWidth(2), double(float(1514.835))) << qPrintable(c.shown);
+        Form1 again;
+        EXPECT_EQ(again.DataGrid3->columnWidth(2), double(float(1514.835))) << qPrintable(c.shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
@@ -85,9 +86,9 @@ TEST(QueryPageStart, ListsAndControlsAfterTheLoad)
         EXPECT_EQ(items(page.Combo8), kModeItems) << c.what;
         EXPECT_EQ(page.Combo8->text(), "Select For Queries !") << c.what;
         EXPECT_TRUE(page.Text11->isReadOnly());
-        EXPECT_EQ(page.Text11->maxLength(), 20);
+        EXPECT_EQ(typingLimit(page.Text11), 20);
         for (const QLineEdit* box : page.se) {
-            EXPECT_EQ(box->maxLength(), 120);
+            EXPECT_EQ(typingLimit(box), 120);
             EXPECT_EQ(box->toolTip(), "");
             EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);  // no tab stop
         }

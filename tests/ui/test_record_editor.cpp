@@ -6,6 +6,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -193,7 +194,7 @@ TEST(RecordEditorOpening, ButtonsLookAndBoxColours)
         for (int k = 1; k <= kUserFieldCount; ++k) {
             const QColor expected = account.number == 3 && k == 7 ? QColor(255, 255, 225) : QColor(252, 254, 237);
             EXPECT_EQ(editor->box(k)->palette().color(QPalette::Base), expected) << k;
-            EXPECT_EQ(editor->box(k)->maxLength(), 120);
+            EXPECT_EQ(typingLimit(editor->box(k)), 120);
             EXPECT_FALSE(editor->box(k)->focusPolicy() & Qt::TabFocus);
         }
     }
@@ -474,7 +475,7 @@ TEST(RecordEditorKeys, ClearingKeysAndButtons)
     EXPECT_EQ(boxTexts(*editor), QStringList(kUserFieldCount, QString()));
     EXPECT_EQ(focusedBox(*editor), 1);
     EXPECT_EQ(editor->activeBox(), "1");
-    EXPECT_EQ(editor->box(1)->maxLength(), 120);
+    EXPECT_EQ(typingLimit(editor->box(1)), 120);
     EXPECT_EQ(home.columnValues(1), QStringList{"a1"});  // clearing writes nothing
 
     // Before any box had the focus, Clear Active Box does nothing.

@@ -5,6 +5,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
 #include "search/SearchPage.h"
+#include "platform/TypingLimit.h"
 #include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
@@ -80,7 +81,7 @@ TEST(SearchPage, EachAccountHasItsControlsAtTheirDesignPlaces)
         EXPECT_EQ(c.find->width(), twipsToPixelsX(1575));
         EXPECT_EQ(c.find->text(), "Search Record");
         EXPECT_EQ(c.find->toolTip(), " Enter ");
-        EXPECT_EQ(c.box->maxLength(), 120);
+        EXPECT_EQ(typingLimit(c.box), 120);
         EXPECT_EQ(c.box->text(), "");
     }
 }

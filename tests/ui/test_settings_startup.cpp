@@ -3,6 +3,7 @@
 #include "settings_kit.h"
 
 #include "platform/DataGrid.h"
+#include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -57,8 +58,8 @@ TEST(SettingsStartup, WithoutASettingsFileEverySlotIsOffAndNoFileIsWritten)
         EXPECT_FALSE(s.widthBox->isVisibleTo(s.widthBox->parentWidget()));
         EXPECT_TRUE(s.saveNames->isVisibleTo(s.saveNames->parentWidget()));
         EXPECT_FALSE(s.saveWidths->isVisibleTo(s.saveWidths->parentWidget()));
-        EXPECT_EQ(s.nameBox->maxLength(), 20);
-        EXPECT_EQ(s.widthBox->maxLength(), 10);
+        EXPECT_EQ(typingLimit(s.nameBox), 20);
+        EXPECT_EQ(typingLimit(s.widthBox), 10);
 
         EXPECT_EQ(items(*account.inputOutput.list), QStringList("No Input - Output") + captions(account));
         EXPECT_EQ(account.inputOutput.list->currentIndex(), 0);
@@ -98,8 +99,8 @@ TEST(SettingsStartup, ControlsCarryTheirDesignNames)
     EXPECT_EQ(slot.title->toolTip(), " Title Box ");
     EXPECT_EQ(slot.rate->toolTip(), " Currency Value Box ");
     EXPECT_EQ(slot.operation->toolTip(), " Mathematical Process Box ");
-    EXPECT_EQ(slot.title->maxLength(), 15);
-    EXPECT_EQ(slot.rate->maxLength(), 10);
+    EXPECT_EQ(typingLimit(slot.title), 15);
+    EXPECT_EQ(typingLimit(slot.rate), 10);
     for (QWidget* box : {static_cast<QWidget*>(slot.table), static_cast<QWidget*>(slot.rate),
                          static_cast<QWidget*>(form.account(1).settings.nameBox)})
         EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);  // no tab stops

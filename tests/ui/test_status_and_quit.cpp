@@ -1,4 +1,6 @@
-// Status messages and their expiry, the resolution panel, and the quit question.
+// Status messages and their expiry, the resolution and lock panels, the window's
+// sizes and layout, and the quit question.
+#include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "platform/DataGrid.h"
@@ -6,6 +8,10 @@
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -86,6 +92,64 @@ TEST(StatusBarPanels, ResolutionTexts)
     EXPECT_EQ(form.sb1->panelText(StatusBar::ResolutionPanel), resolutionText(screen.width(), screen.height()));
 }
 
+TEST(StatusBarPanels, CapsAndNumShowTheLockStatesAndFollowKeysAndFocus)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // Headless the state cannot be read: the panels stay empty.
+    EXPECT_EQ(form.sb1->panelText(StatusBar::CapsLockPanel), "");
+    EXPECT_EQ(form.sb1->panelText(StatusBar::NumLockPanel), "");
+
+    std::optional<KeyboardLocks> keyboard;
+    form.sb1->setKeyboardLockReader([&keyboard] { return keyboard; });
+    QWidget elsewhere;  // another window, to take the focus away
+    elsewhere.show();
+    QLineEdit* box = form.account(1).search.box;
+    enum Trigger { Key, Focus };
+    const struct {
+        std::optional<KeyboardLocks> state;
+        Trigger trigger;
+        QString caps, num;
+        bool capsGreyed, numGreyed;
+    } cases[] = {
+        {KeyboardLocks{true, false}, Key, "CAPS", "NUM", false, true},
+        {KeyboardLocks{false, true}, Focus, "CAPS", "NUM", true, false},
+        {KeyboardLocks{true, true}, Key, "CAPS", "NUM", false, false},
+        {std::nullopt, Focus, "", "", false, false},
+        {KeyboardLocks{false, false}, Focus, "CAPS", "NUM", true, true},
+    };
+    for (const auto& c : cases) {
+        keyboard = c.state;
+        if (c.trigger == Key) {
+            QTest::keyClick(box, Qt::Key_CapsLock);
+        } else {
+            QApplication::setActiveWindow(&elsewhere);
+            QApplication::setActiveWindow(&form);
+        }
+        const QString what = c.caps + "/" + c.num + (c.trigger == Key ? " key" : " focus");
+        EXPECT_EQ(form.sb1->panelText(StatusBar::CapsLockPanel), c.caps) << qPrintable(what);
+        EXPECT_EQ(form.sb1->panelText(StatusBar::NumLockPanel), c.num) << qPrintable(what);
+        EXPECT_EQ(form.sb1->panelGreyed(StatusBar::CapsLockPanel), c.capsGreyed) << qPrintable(what);
+        EXPECT_EQ(form.sb1->panelGreyed(StatusBar::NumLockPanel), c.numGreyed) << qPrintable(what);
+    }
+
+    // Greyed looks different from drawn normally.
+    keyboard = KeyboardLocks{true, true};
+    form.sb1->showKeyboardLocks();
+    QLabel* caps = nullptr;
+    for (QLabel* label : form.sb1->findChildren<QLabel*>())
+        if (label->text() == "CAPS")
+            caps = label;
+    ASSERT_NE(caps, nullptr);
+    const QImage on = caps->grab().toImage();
+    keyboard = KeyboardLocks{false, true};
+    form.sb1->showKeyboardLocks();
+    EXPECT_NE(caps->grab().toImage(), on);
+}
+
 TEST(Quit, TheUsersCloseAsksAndOnlyYesCloses)
 {
     test::TestHome home;
@@ -119,6 +183,131 @@ TEST(Quit, AnUnloadByTheProgramAsksNothing)
     form.closeByProgram();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(messages.shown().empty());
+}
+
+namespace {
+
+// The layout rules for the window's size as it is now (outer size in twips).
+void expectLaidOutForItsSize(const Form1& form, const char* state)
+{
+    auto twipsWide = [](const QWidget* w) { return pixelsToTwipsX(w->width()); };
+    auto twipsHigh = [](const QWidget* w) { return pixelsToTwipsY(w->height()); };
+    const double pixel = pixelsToTwipsX(1) + 1;  // rounding to whole pixels
+    const double W = pixelsToTwipsX(form.width()) + 97, H = pixelsToTwipsY(form.height()) + 405;
+    EXPECT_NEAR(twipsWide(form.SSTab1), W - 187, pixel) << state;
+    EXPECT_NEAR(twipsHigh(form.SSTab1), H - 1470, pixel) << state;
+    for (const DataGrid* grid : {form.DataGrid1, form.DataGrid2, form.DataGrid3}) {
+        EXPECT_NEAR(twipsWide(grid), W - 442, pixel) << state;
+        EXPECT_NEAR(twipsHigh(grid), H - 3065, pixel) << state;
+    }
+    for (const QWidget* strip : {form.SSTab2, form.SSTab3, form.SSTab4}) {
+        EXPECT_NEAR(twipsWide(strip), W - 442, pixel) << state;
+        EXPECT_NEAR(twipsHigh(strip), 964, pixel) << state;
+    }
+    EXPECT_NEAR(twipsWide(form.DataGrid4), W - 442, pixel) << state;
+    EXPECT_NEAR(twipsHigh(form.DataGrid4), H - 5062, pixel) << state;
+}
+
+}  // namespace
+
+namespace {
+
+// What the session manager sends when the desktop session ends (logging off,
+// shutting down): the application's request to quit.
+void endTheSession()
+{
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+}
+
+// A window that refuses to close, so a request to quit is called off.
+class RefusingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
+TEST(Quit, TheSessionEndingClosesTheWindowWithoutTheQuestion)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    messages.answerNext(false);  // were it asked, No would keep the window open
+    endTheSession();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(Quit, AfterAQuitCalledOffTheCloseBoxAsksAgain)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    RefusingWindow other;
+    other.show();
+    endTheSession();
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(messages.shown().empty());
+
+    form.show();
+    messages.answerNext(false);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Are You Sure You Want to Quit from Ledgora ? ");
+}
+
+TEST(Layout, TheWindowTakesItsDesignSizeOrTheMaximisedSizeAndNothingBetween)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    const QSize design = Form1::designSize();
+    auto becomes = [&form](const QSize& size) { return QTest::qWaitFor([&] { return form.size() == size; }, 5000); };
+    auto resolutionPanel = [&form] { return form.sb1->panelText(StatusBar::ResolutionPanel); };
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString bare = QStringLiteral("%1 X %2").arg(screen.width()).arg(screen.height());
+    const QString maximisedText = (screen.width() >= 1280 ? "Your Computer's Default Screen Resolution = "
+                                                          : "Screen Resolution = ") + bare;
+
+    ASSERT_TRUE(becomes(design));
+    EXPECT_EQ(design, QSize(twipsToPixelsX(13185), twipsToPixelsY(9255)));
+    EXPECT_EQ(resolutionPanel(), bare);
+    expectLaidOutForItsSize(form, "design size");
+
+    // Dragging the border in the normal state ends at the design size again.
+    for (const QSize& dragged : {design + QSize(150, 80), design + QSize(0, 200)}) {
+        form.resize(dragged);
+        EXPECT_TRUE(becomes(design)) << dragged.width() << "x" << dragged.height();
+    }
+    expectLaidOutForItsSize(form, "after a drag");
+
+    form.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMaximized() && form.size() != design; }, 5000));
+    EXPECT_EQ(resolutionPanel(), maximisedText);
+    expectLaidOutForItsSize(form, "maximised");
+    const QSize maximised = form.size();
+    const QSize gridMaximised = form.DataGrid1->size();
+
+    // Minimising changes no size and leaves the panel as it was.
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resolutionPanel(), maximisedText);
+    EXPECT_EQ(form.DataGrid1->size(), gridMaximised);
+
+    form.showNormal();
+    ASSERT_TRUE(becomes(design));
+    EXPECT_EQ(resolutionPanel(), bare);
+    expectLaidOutForItsSize(form, "restored");
+
+    form.showMaximized();
+    ASSERT_TRUE(becomes(maximised));
+    EXPECT_EQ(resolutionPanel(), maximisedText);
+    expectLaidOutForItsSize(form, "maximised again");
 }
 
 TEST(Layout, TheGridsAndInnerStripsFollowTheWindowSize)

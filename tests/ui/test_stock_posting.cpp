@@ -6,6 +6,7 @@
 #include "platform/DataSource.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
+#include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
@@ -321,7 +322,7 @@ TEST(AmountDialog, LooksAsDesignedAndOpensWithTheFocusInItsBox)
         EXPECT_FALSE(dialog->OK->autoDefault());
         EXPECT_FALSE(dialog->OK->isDefault());
         EXPECT_EQ(dialog->Text1->text(), "");
-        EXPECT_EQ(dialog->Text1->maxLength(), 120);
+        EXPECT_EQ(typingLimit(dialog->Text1), 120);
         EXPECT_EQ(dialog->Text1->palette().color(QPalette::Base), QColor(252, 254, 237));
         for (QWidget* control : {static_cast<QWidget*>(dialog->Text1), static_cast<QWidget*>(dialog->OK)})
             EXPECT_FALSE(control->focusPolicy() & Qt::TabFocus);
