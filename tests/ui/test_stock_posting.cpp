@@ -339,55 +339,28 @@ struct LockLiftedOnGiveUp {
 
 }  // namespace
 
-TEST(StockPosting, AStockValueThatCannotBeReadIsNeitherCountedNorOverwritten)
+// The value summed is the one the file holds at the write: never a value read
+// before another program changed it, never a read that failed.
+TEST(StockPosting, TheStockValueIsReadInsideTheWrite)
 {
-    using enum PostingDirection;
-    const struct {
+    enum class Meanwhile { AnotherProgramStores15, LockLiftedAsWeGiveUp };
+    struct Case {
         const char* what;
-        PostingDirection direction;
-        std::optional<QString> amount;
-    } cases[] = {{"one unit", Insert, std::nullopt}, {"amount dialog", Remove, "4"}};
-    for (const auto& c : cases) {
-        test::TestHome home;
-        addStockRecords(home, 1, "10");
-        test::MessageRecorder messages;
-        Form1 form;
-        Account& account = form.account(1);
-        showSecondRecord(form, account);
-        chooseStockColumn(account, kStock);
-        ASSERT_EQ(account.source->refresh(), "");  // nothing of the record read yet
-        account.source->setCurrentRecord(1);
-
-        LockLiftedOnGiveUp lock;
-        ASSERT_EQ(sqlite3_open(home.databaseFile().toUtf8().constData(), &lock.other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(lock.other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3* ours = form.database().handle();
-        sqlite3_busy_handler(ours, &LockLiftedOnGiveUp::giveUp, &lock);
-        const auto dialog = post(form, c.direction, c.amount);
-        sqlite3_busy_timeout(ours, Database::kBusyTimeoutMs);
-        sqlite3_close(lock.other);
-
-        EXPECT_GE(lock.giveUps, 1) << c.what;
-        EXPECT_EQ(messages.warnings(),
-                  QStringList{"The Database Could Not Be Read ! \r" + home.databaseFile() + " : database is locked "})
-            << c.what;
-        EXPECT_EQ(home.records(1)[1][kStock - 1], "10") << c.what;
-        if (dialog) {
-            EXPECT_TRUE(dialog->isVisible()) << c.what << ": the dialog stays open to try again";
-        }
-    }
-}
-
-TEST(StockPosting, TheSumBuildsOnTheValueAnotherProgramStoredMeanwhile)
-{
-    using enum PostingDirection;
-    const struct {
-        const char* what;
+        Meanwhile meanwhile;
         PostingDirection direction;
         std::optional<QString> amount;
         QString after;
-    } cases[] = {{"one unit", Insert, std::nullopt, "16"}, {"amount dialog", Remove, "4", "11"}};
-    for (const auto& c : cases) {
+        QStringList warnings;  // "<path>" stands for the database file
+    };
+    using enum PostingDirection;
+    const QStringList locked = {"The Database Could Not Be Read ! \r<path> : database is locked "};
+    const Case cases[] = {
+        {"changed meanwhile, one unit", Meanwhile::AnotherProgramStores15, Insert, std::nullopt, "16", {}},
+        {"changed meanwhile, amount dialog", Meanwhile::AnotherProgramStores15, Remove, "4", "11", {}},
+        {"unreadable, one unit", Meanwhile::LockLiftedAsWeGiveUp, Insert, std::nullopt, "10", locked},
+        {"unreadable, amount dialog", Meanwhile::LockLiftedAsWeGiveUp, Remove, "4", "10", locked},
+    };
+    for (const Case& c : cases) {
         test::TestHome home;
         addStockRecords(home, 1, "10");
         test::MessageRecorder messages;
@@ -397,12 +370,32 @@ TEST(StockPosting, TheSumBuildsOnTheValueAnotherProgramStoredMeanwhile)
         chooseStockColumn(account, kStock);
         ASSERT_EQ(account.grid->columnText(kStock - 1), "10") << c.what;  // shown, and so read
 
-        home.execute("UPDATE table1 SET a3 = '15' WHERE a1 = 'second'");  // another connection
-        post(form, c.direction, c.amount);
+        std::unique_ptr<AmountDialog> dialog;
+        if (c.meanwhile == Meanwhile::AnotherProgramStores15) {
+            home.execute("UPDATE table1 SET a3 = '15' WHERE a1 = 'second'");  // its own connection
+            dialog = post(form, c.direction, c.amount);
+        } else {
+            ASSERT_EQ(account.source->refresh(), "");  // nothing of the record kept
+            account.source->setCurrentRecord(1);
+            LockLiftedOnGiveUp lock;
+            ASSERT_EQ(sqlite3_open(home.databaseFile().toUtf8().constData(), &lock.other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(lock.other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3* ours = form.database().handle();
+            sqlite3_busy_handler(ours, &LockLiftedOnGiveUp::giveUp, &lock);
+            dialog = post(form, c.direction, c.amount);
+            sqlite3_busy_timeout(ours, Database::kBusyTimeoutMs);
+            sqlite3_close(lock.other);
+            EXPECT_GE(lock.giveUps, 1) << c.what;
+        }
 
-        EXPECT_TRUE(messages.shown().empty()) << c.what;
+        QStringList warnings = c.warnings;
+        warnings.replaceInStrings("<path>", home.databaseFile());
+        EXPECT_EQ(messages.warnings(), warnings) << c.what;
         EXPECT_EQ(home.records(1)[1][kStock - 1], c.after) << c.what;
         EXPECT_EQ(account.grid->columnText(kStock - 1), c.after) << c.what;
+        if (dialog) {
+            EXPECT_EQ(dialog->isVisible(), !warnings.isEmpty()) << c.what << ": open to try again after a warning";
+        }
     }
 }
 
