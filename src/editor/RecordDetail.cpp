@@ -33,17 +33,32 @@ QString recordDetailText(const DataGrid& grid, const RecordRow& record)
     return lines.join(QLatin1Char('\r'));
 }
 
+std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source)
+{
+    const int current = source.currentRecord();
+    source.forgetRow(current);
+    RecordRow record = source.row(current);
+    switch (record.state) {
+    case RowState::Read:
+        return record;
+    case RowState::Unreadable:
+        WarningBox(parent, databaseFailureText(source.database().path(), record.error));
+        return std::nullopt;
+    case RowState::Missing:
+        break;
+    }
+    WarningBox(parent, kRecordRemovedText);
+    if (const QString error = source.refresh(); !error.isEmpty())
+        WarningBox(parent, databaseFailureText(source.database().path(), error));
+    return std::nullopt;
+}
+
 void ShowRecordDetails(QWidget* parent, const DataGrid& grid, const QString& title)
 {
     if (!requireSelectedRecord(parent, grid))
         return;
-    const DataSource* source = grid.dataSource();
-    const RecordRow record = source->row(grid.row());
-    if (record.state == RowState::Unreadable) {
-        WarningBox(parent, databaseFailureText(source->database().path(), record.error));
-        return;
-    }
-    InformationBox(parent, recordDetailText(grid, record), title);
+    if (const auto record = readCurrentRecord(parent, *grid.dataSource()))
+        InformationBox(parent, recordDetailText(grid, *record), title);
 }
 
 }  // namespace ldg

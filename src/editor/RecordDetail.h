@@ -1,16 +1,29 @@
 #pragma once
+#include "platform/DataSource.h"
+
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 namespace ldg {
 
 class DataGrid;
-struct RecordRow;
+
+// The warning for a record that another program removed from the database.
+inline const QString kRecordRemovedText = QStringLiteral("This Record is No Longer in The Database ! ");
 
 // Shows the no-selected-record warning and returns false when `grid` has no
 // current row; true otherwise.
 bool requireSelectedRecord(QWidget* parent, const DataGrid& grid);
+
+// The data source's current record as the database holds it now, never an older
+// copy. A record it cannot give is reported over `parent` and comes back as
+// nothing: the database warning when it cannot be read; when another program
+// removed it, the removed-record warning, and the data source runs its statement
+// again so that its grid no longer shows the record.
+std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source);
 
 // The current row of `grid` as twenty "caption: value " lines joined by a carriage
 // return.

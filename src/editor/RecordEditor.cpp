@@ -126,6 +126,21 @@ void RecordEditor::setBoxText(int k, const QString& text)
     box(k)->setText(text);
 }
 
+void RecordEditor::loadRecord(const RecordRow& record)
+{
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        setBoxText(k, record.values[std::size_t(k - 1)]);
+    loadedTexts_ = boxTexts();
+}
+
+std::bitset<kUserFieldCount> RecordEditor::changedBoxes() const
+{
+    std::bitset<kUserFieldCount> changed;
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        changed[std::size_t(k - 1)] = box(k)->text() != loadedTexts_[std::size_t(k - 1)];
+    return changed;
+}
+
 void RecordEditor::focusBox(int k)
 {
     box(k)->setFocus(Qt::OtherFocusReason);
@@ -258,7 +273,10 @@ void RecordEditor::com4_Click()
 {
     if (!firstBoxFilled())
         return;
-    if (reportWrite(account_.source->update(boxTexts()), QStringLiteral("The Record Could Not Be Updated ! "),
+    // A box left as loaded keeps its field as stored: bytes that are no valid
+    // text, a NULL or a blob would not survive the round trip through the box.
+    if (reportWrite(account_.source->updateFields(boxTexts(), changedBoxes()),
+                    QStringLiteral("The Record Could Not Be Updated ! "),
                     QStringLiteral(" Record Updated !")))
         accept();
 }
@@ -291,21 +309,17 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
         return nullptr;
 
     Account& account = *target->account;
-    RecordRow record;
+    std::optional<RecordRow> record;
     if (mode != RecordEditorMode::Add) {
         // A record the database could not give is never shown, nor saved, as blanks.
-        record = account.source->row(account.source->currentRecord());
-        if (record.state == RowState::Unreadable) {
-            WarningBox(&form, databaseFailureText(form.database().path(), record.error));
+        record = readCurrentRecord(&form, *account.source);
+        if (!record)
             return nullptr;
-        }
     }
     auto editor = std::make_unique<RecordEditor>(form, account);
     editor->setWindowTitle(captionPrefix(mode) + form.accountName(account));
-
-    if (mode != RecordEditorMode::Add)
-        for (int k = 1; k <= kUserFieldCount; ++k)
-            editor->setBoxText(k, record.values[std::size_t(k - 1)]);
+    if (record)
+        editor->loadRecord(*record);
 
     switch (mode) {
     case RecordEditorMode::Add:

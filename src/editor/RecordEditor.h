@@ -47,6 +47,9 @@ public:
 
     // Gives box k (1..20) a text the program chose; it is shown whole, however long.
     void setBoxText(int k, const QString& text);
+    // Fills the boxes with a record's fields; Save writes back only the boxes whose
+    // text then changes.
+    void loadRecord(const RecordRow& record);
 
     void com1_Click();
     void com2_Click();
@@ -68,12 +71,15 @@ private:
     // False, after the warning and with the focus in box 1, when box 1 is empty.
     bool firstBoxFilled();
     RecordFields boxTexts() const;
+    // The boxes whose text differs from what loadRecord put there.
+    std::bitset<kUserFieldCount> changedBoxes() const;
     // True when `error` is empty; reports the write either way.
     bool reportWrite(const QString& error, const QString& refusedText, const QString& doneText);
     void focusBox(int k);
 
     Form1& form_;
     Account& account_;
+    RecordFields loadedTexts_;  // empty texts until a record is loaded
 };
 
 // The account and grid a record command acts on: the shown account's own grid on

@@ -37,18 +37,6 @@ private:
     sqlite3* db_;
 };
 
-QString changedExactlyOne(sqlite3* db, int step)
-{
-    if (step != SQLITE_DONE)
-        return lastError(db);
-    const int changes = sqlite3_changes(db);
-    if (changes == 1)
-        return {};
-    if (changes == 0)
-        return QStringLiteral("the record is no longer in the database");
-    return QStringLiteral("%1 records were changed instead of one").arg(changes);
-}
-
 }  // namespace
 
 DataSource::DataSource(std::shared_ptr<Database> database, QString table, QObject* parent)
@@ -174,6 +162,19 @@ RecordRow DataSource::row(int index, RowWait wait) const
     return row;
 }
 
+long long DataSource::recordKey(int index) const
+{
+    return index >= 0 && index < recordCount() ? keys_[std::size_t(index)] : 0;
+}
+
+void DataSource::forgetRow(int index)
+{
+    if (const long long key = recordKey(index)) {
+        rowCache_.erase(key);
+        emit rowChanged(index);
+    }
+}
+
 RecordRow DataSource::readRow(long long key) const
 {
     sqlite3* db = database_->handle();
@@ -270,6 +271,28 @@ QString DataSource::update(const RecordFields& values)
                                    values, key);
     rowCache_.erase(key);  // show what the database holds, changed or not
     emit rowChanged(current);
+    return error;
+}
+
+QString DataSource::updateFields(const RecordFields& values, std::bitset<kUserFieldCount> which)
+{
+    QStringList assignments;
+    std::vector<QString> written;
+    for (int k = 1; k <= kUserFieldCount; ++k)
+        if (which[std::size_t(k - 1)]) {
+            assignments << fieldName(k) + QStringLiteral(" = ?");
+            written.push_back(values[std::size_t(k - 1)]);
+        }
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("a1 = a1");  // rewrites nothing, finds the record
+    const int current = currentRecord();
+    if (current < 0)
+        return QStringLiteral("there is no current record");
+    const long long key = keys_[std::size_t(current)];
+    const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
+                                       assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE a21 = ?"),
+                                   written, key);
+    forgetRow(current);  // show what the database holds, changed or not
     return error;
 }
 

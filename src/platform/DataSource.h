@@ -90,11 +90,21 @@ public:
     // database gives up at once (for painting); otherwise it waits for the
     // connection's busy timeout.
     RecordRow row(int index, RowWait wait = RowWait::Wait) const;
+    // The key (a21) of record `index`; 0 when there is no such record.
+    long long recordKey(int index) const;
+    // Forgets what was read of record `index`, so that its next read asks the
+    // database: after a write made beside the data source, or to see what another
+    // program changed. The grid shows the row again.
+    void forgetRow(int index);
 
     // Inserts a record; it joins the end of the result and becomes current.
     QString addNew(const RecordFields& values);
     // Stores all twenty fields into the current record.
     QString update(const RecordFields& values);
+    // Stores the fields marked in `which` (bit k-1 for ak) into the current record
+    // and leaves every other field's value as it is; with none marked it still
+    // checks that the record is there.
+    QString updateFields(const RecordFields& values, std::bitset<kUserFieldCount> which);
     // Stores `value` into field k (1..20) of the current record alone.
     QString updateField(int k, const QString& value);
     // Deletes the current record; the next record becomes current, else the

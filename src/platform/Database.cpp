@@ -116,6 +116,18 @@ QString lastError(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+QString changedExactlyOne(sqlite3* db, int step)
+{
+    if (step != SQLITE_DONE)
+        return lastError(db);
+    const int changes = sqlite3_changes(db);
+    if (changes == 1)
+        return {};
+    if (changes == 0)
+        return kRecordGoneText;
+    return QStringLiteral("%1 records were changed instead of one").arg(changes);
+}
+
 QString fieldName(int number)
 {
     return QStringLiteral("a%1").arg(number);

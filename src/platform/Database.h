@@ -69,6 +69,13 @@ QString runFixed(sqlite3* db, const QString& sql);
 // SQLite's message for the last failure on `db`.
 QString lastError(sqlite3* db);
 
+// Why a write or read of a record by its key found no record.
+inline const QString kRecordGoneText = QStringLiteral("the record is no longer in the database");
+
+// "" when an update or delete, whose step() gave `step`, changed exactly one
+// record; otherwise the reason.
+QString changedExactlyOne(sqlite3* db, int step);
+
 // Names of the three account tables' fields, a1..a21.
 QString fieldName(int number);
 

@@ -7,8 +7,8 @@
 #include "platform/DataSource.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
-#include "platform/NumberText.h"
 #include "posting/AmountDialog.h"
+#include "posting/StockWrite.h"
 
 namespace ldg {
 namespace {
@@ -61,24 +61,28 @@ QString noStockColumnText(PostingDirection direction)
 bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta)
 {
     DataSource& source = *account.source;
-    const RecordRow row = source.row(source.currentRecord());
-    const std::size_t field = std::size_t(k - 1);
-    const LeadingNumber old = row.null[field] ? LeadingNumber{} : valueOf(row.values[field]);
-    if (old.overflow) {
+    const int current = source.currentRecord();
+    const StockWriteResult result =
+        addToStockField(source.database().handle(), source.table(), source.recordKey(current), k, delta);
+    source.forgetRow(current);  // the grid shows what the file holds now, written or not
+    switch (result.outcome) {
+    case StockWriteOutcome::Written:
+        return true;
+    case StockWriteOutcome::Unreadable:
+        WarningBox(parent, databaseFailureText(form.database().path(), result.reason));
+        return false;
+    case StockWriteOutcome::OldValueOutOfRange:
         WarningBox(parent, QStringLiteral("The Stock Value of This Record is Out of Range ! "));
         return false;
-    }
-    const auto text = numberText(old.value + delta);
-    if (!text) {
+    case StockWriteOutcome::NewValueOutOfRange:
         WarningBox(parent, QStringLiteral("The New Stock Value is Out of Range ! "));
         return false;
+    case StockWriteOutcome::Refused:
+        break;
     }
-    if (const QString error = source.updateField(k, *text); !error.isEmpty()) {
-        WarningBox(parent, QStringLiteral("The Record Could Not Be Updated ! ") + QLatin1Char('\r') +
-                               form.database().path() + QStringLiteral(" : ") + error + QLatin1Char(' '));
-        return false;
-    }
-    return true;
+    WarningBox(parent, QStringLiteral("The Record Could Not Be Updated ! ") + QLatin1Char('\r') +
+                           form.database().path() + QStringLiteral(" : ") + result.reason + QLatin1Char(' '));
+    return false;
 }
 
 }  // namespace ldg

@@ -7,7 +7,9 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "platform/TypingLimit.h"
+#include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
+#include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -313,7 +315,7 @@ TEST(RecordEditorSaving, SaveUpdatesOnlyTheShownRecordAndCloses)
 
     Record expected = middle;
     expected[1] = "changed 'two'";
-    expected[5] = "";  // an empty box writes empty text where NULL was
+    expected[5] = "<null>";  // a box left as loaded keeps its NULL
     const auto stored = home.records(2);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0], recordList(recordOf("a")));
@@ -325,6 +327,77 @@ TEST(RecordEditorSaving, SaveUpdatesOnlyTheShownRecordAndCloses)
     EXPECT_EQ(account.grid->row(), 1);
     EXPECT_EQ(account.grid->columnText(1), "changed 'two'");
     EXPECT_TRUE(messages.shown().empty());
+}
+
+namespace {
+
+// How record 1 of `table` is stored: the type and bytes (in hex) of each field asked for.
+QStringList storedForm(const test::TestHome& home, const QStringList& fields)
+{
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << "typeof(" + field + ") || ' ' || coalesce(hex(" + field + "), '')";
+    sqlite3* db = nullptr;
+    sqlite3_open(home.databaseFile().toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + columns.join(',') + " FROM table1 ORDER BY a21 LIMIT 1").toUtf8().constData(),
+                       -1, &st, nullptr);
+    QStringList stored;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < fields.size(); ++i)
+            stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return stored;
+}
+
+}  // namespace
+
+TEST(RecordEditorSaving, SaveWritesOnlyTheBoxesTheUserChanged)
+{
+    // Fields another program stored: bytes that are no valid UTF-8 (an old Latin-1
+    // "café"), NULLs and a blob.
+    const QString stored = "UPDATE table1 SET a3 = CAST(x'636166E9' AS TEXT), a4 = NULL, a5 = x'00FF10', "
+                           "a6 = NULL, a7 = CAST(x'636166E9' AS TEXT), a8 = NULL";
+    const QStringList fields = {"a2", "a3", "a4", "a5", "a6", "a7", "a8"};
+    const QStringList asStored = {"text 7232", "text 636166E9", "null ", "blob 00FF10",
+                                  "null ", "text 636166E9", "null "};
+    struct Case {
+        const char* what;
+        bool edit;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"no box changed", false, asStored},
+        // Box 2 and 6 typed into, box 7 given new text, box 8 typed into and emptied again.
+        {"boxes 2, 6 and 7 changed", true,
+         {"text 656469746564", "text 636166E9", "null ", "blob 00FF10", "text 6E6F77", "text 636166C3A9",
+          "null "}},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {recordOf("r"), recordOf("s")});
+        home.execute(stored + " WHERE a1 = 'r1'");
+        ASSERT_EQ(storedForm(home, fields), asStored);
+        test::MessageRecorder messages;
+        Form1 form;
+        const auto editor = openEditor(form, RecordEditorMode::Update);
+        ASSERT_TRUE(editor);
+        if (c.edit) {
+            typeInto(*editor, 2, "edited");
+            typeInto(*editor, 6, "now");
+            typeInto(*editor, 7, QStringLiteral("caf\u00e9"));
+            typeInto(*editor, 8, "x");
+            typeInto(*editor, 8, "");
+        }
+        QTest::mouseClick(editor->com4, Qt::LeftButton);
+
+        EXPECT_TRUE(messages.shown().empty()) << c.what;
+        EXPECT_EQ(statusText(form), " Record Updated !") << c.what;
+        EXPECT_FALSE(editor->isVisible()) << c.what;
+        EXPECT_EQ(storedForm(home, fields), c.after) << c.what;
+        EXPECT_EQ(home.records(1)[1], recordList(recordOf("s"))) << c.what;
+    }
 }
 
 TEST(RecordEditorSaving, DeleteAsksAndRemovesOnlyTheShownRecordOnYes)
@@ -636,6 +709,60 @@ TEST(RecordEditorRefusals, ALockedDatabaseOpensNoEditorAndNoDetail)
     expected[0] = "B";
     EXPECT_EQ(home.records(1).at(1), recordList(expected));
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A record another program removed after the grid showed it: the editor and the
+// detail say so instead of showing twenty empty boxes, and the grid drops it.
+TEST(RecordEditorRefusals, ARecordRemovedElsewhereOpensNothingAndLeavesTheGrid)
+{
+    enum class Action { Update, Delete, Detail };
+    struct Case {
+        const char* what;
+        bool queryPage;
+        Action action;
+    };
+    const Case cases[] = {
+        {"update, account page", false, Action::Update}, {"delete, account page", false, Action::Delete},
+        {"detail, account page", false, Action::Detail}, {"update, query page", true, Action::Update},
+        {"delete, query page", true, Action::Delete},    {"detail, query page", true, Action::Detail},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {recordOf("a"), recordOf("b"), recordOf("c")});
+        test::MessageRecorder messages;
+        Form1 form;
+        DataGrid* grid = form.DataGrid1;
+        if (c.queryPage) {
+            test::openQueryPage(form);
+            test::choose(form.queryPage.Combo7, 0);
+            test::typeInto(form, 1, "1");
+            test::choose(form.queryPage.Combo8, 0);  // contains
+            QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
+            grid = form.DataGrid4;
+        }
+        form.account(1).source->setCurrentRecord(1);
+        ASSERT_EQ(grid->columnText(0), "b1") << c.what;  // shown, and so read
+        home.execute("DELETE FROM table1 WHERE a1 = 'b1'");
+        messages.clear();
+
+        if (c.action == Action::Detail) {
+            QTableView* view = grid->view();
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               view->visualRect(view->model()->index(1, 0)).center());
+        } else {
+            EXPECT_EQ(openEditor(form, c.action == Action::Update ? RecordEditorMode::Update
+                                                                  : RecordEditorMode::Delete),
+                      nullptr)
+                << c.what;
+        }
+
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning) << c.what;
+        EXPECT_EQ(messages.shown()[0].text, "This Record is No Longer in The Database ! ") << c.what;
+        EXPECT_EQ(grid->dataSource(), form.account(1).source) << c.what;
+        EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;
+        EXPECT_EQ(home.columnValues(1), QStringList({"a1", "c1"})) << c.what;
+    }
 }
 
 TEST(RecordEditorModal, OpenRecordEditorRunsModallyUntilTheEditorCloses)

@@ -4,6 +4,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/Database.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "platform/TypingLimit.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -273,7 +275,7 @@ TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
         {"database refuses, one unit", "5", {}, Insert, Fault::TriggerAborts, refused + "refused "},
         {"database refuses, amount", "5", "2", Remove, Fault::TriggerAborts, refused + "refused "},
         {"record removed meanwhile", "5", "2", Insert, Fault::RecordGone,
-         refused + "the record is no longer in the database "},
+         "The Database Could Not Be Read ! \r<path> : the record is no longer in the database "},
     };
     for (const Case& c : cases) {
         test::TestHome home;
@@ -302,6 +304,99 @@ TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
         warning.replace("<path>", home.databaseFile());
         EXPECT_EQ(messages.warnings(), QStringList{warning}) << c.what;
         EXPECT_EQ(joined(home.records(1)), joined(before)) << c.what;
+    }
+}
+
+namespace {
+
+// Posts one unit, or `amount` through its dialog, on the account's current record;
+// the dialog, if any, is handed back for a look at it.
+std::unique_ptr<AmountDialog> post(Form1& form, PostingDirection direction, const std::optional<QString>& amount)
+{
+    if (!amount) {
+        (direction == PostingDirection::Insert ? InsertValue : RemoveValue)(form);
+        return nullptr;
+    }
+    auto dialog = openDialog(form, direction);
+    enterAmount(*dialog, *amount, Entry::Typed);
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    return dialog;
+}
+
+// Another program holds the database's lock and lets go of it at the moment our
+// connection stops waiting: a read given up on is followed by a free file.
+struct LockLiftedOnGiveUp {
+    sqlite3* other = nullptr;
+    int giveUps = 0;
+
+    static int giveUp(void* self, int)
+    {
+        auto* lock = static_cast<LockLiftedOnGiveUp*>(self);
+        ++lock->giveUps;
+        sqlite3_exec(lock->other, "COMMIT", nullptr, nullptr, nullptr);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// The value summed is the one the file holds at the write: never a value read
+// before another program changed it, never a read that failed.
+TEST(StockPosting, TheStockValueIsReadInsideTheWrite)
+{
+    enum class Meanwhile { AnotherProgramStores15, LockLiftedAsWeGiveUp };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        PostingDirection direction;
+        std::optional<QString> amount;
+        QString after;
+        QStringList warnings;  // "<path>" stands for the database file
+    };
+    using enum PostingDirection;
+    const QStringList locked = {"The Database Could Not Be Read ! \r<path> : database is locked "};
+    const Case cases[] = {
+        {"changed meanwhile, one unit", Meanwhile::AnotherProgramStores15, Insert, std::nullopt, "16", {}},
+        {"changed meanwhile, amount dialog", Meanwhile::AnotherProgramStores15, Remove, "4", "11", {}},
+        {"unreadable, one unit", Meanwhile::LockLiftedAsWeGiveUp, Insert, std::nullopt, "10", locked},
+        {"unreadable, amount dialog", Meanwhile::LockLiftedAsWeGiveUp, Remove, "4", "10", locked},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        addStockRecords(home, 1, "10");
+        test::MessageRecorder messages;
+        Form1 form;
+        Account& account = form.account(1);
+        showSecondRecord(form, account);
+        chooseStockColumn(account, kStock);
+        ASSERT_EQ(account.grid->columnText(kStock - 1), "10") << c.what;  // shown, and so read
+
+        std::unique_ptr<AmountDialog> dialog;
+        if (c.meanwhile == Meanwhile::AnotherProgramStores15) {
+            home.execute("UPDATE table1 SET a3 = '15' WHERE a1 = 'second'");  // its own connection
+            dialog = post(form, c.direction, c.amount);
+        } else {
+            ASSERT_EQ(account.source->refresh(), "");  // nothing of the record kept
+            account.source->setCurrentRecord(1);
+            LockLiftedOnGiveUp lock;
+            ASSERT_EQ(sqlite3_open(home.databaseFile().toUtf8().constData(), &lock.other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(lock.other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3* ours = form.database().handle();
+            sqlite3_busy_handler(ours, &LockLiftedOnGiveUp::giveUp, &lock);
+            dialog = post(form, c.direction, c.amount);
+            sqlite3_busy_timeout(ours, Database::kBusyTimeoutMs);
+            sqlite3_close(lock.other);
+            EXPECT_GE(lock.giveUps, 1) << c.what;
+        }
+
+        QStringList warnings = c.warnings;
+        warnings.replaceInStrings("<path>", home.databaseFile());
+        EXPECT_EQ(messages.warnings(), warnings) << c.what;
+        EXPECT_EQ(home.records(1)[1][kStock - 1], c.after) << c.what;
+        EXPECT_EQ(account.grid->columnText(kStock - 1), c.after) << c.what;
+        if (dialog) {
+            EXPECT_EQ(dialog->isVisible(), !warnings.isEmpty()) << c.what << ": open to try again after a warning";
+        }
     }
 }
 
