@@ -129,6 +129,7 @@ void buildResultGrid(Form1& form)
     QFont cells(QStringLiteral("MS Sans Serif"));
     cells.setPointSizeF(8.25);
     grid->setGridFont(cells);
+    grid->setHeaderFont(QStringLiteral("Arial"), 9);
     grid->setBackColor(kDialogBoxBack);
     grid->setForeColor(grid->palette().color(QPalette::WindowText));
     for (int column = 0; column < kUserFieldCount; ++column)

@@ -237,23 +237,20 @@ TEST(VisualSettings, TheColumnHeadersKeepTheirOwnFont)
 {
     test::TestHome home;
     test::MessageRecorder messages;
-    auto headerFont = [](const DataGrid& grid) { return grid.view()->horizontalHeader()->font(); };
-    QFont design;
-    {
-        Form1 plain;
-        design = headerFont(*plain.DataGrid1);
-    }
     home.writeSettings(allGrids("FontType", "Courier New") + allGrids("FontSize", "18") + allGrids("Bold", "True") +
                        allGrids("Italic", "True"));
     Form1 form;
     showActive(form);
+    // The account grids' headers keep the grid's design font, the result grid's its own.
+    const std::pair<const char*, double> design[] = {
+        {"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25}, {"Arial", 9}};
     auto expectDesign = [&](const char* when) {
-        for (DataGrid* grid : grids(form)) {
-            const QFont header = headerFont(*grid);
-            EXPECT_EQ(header.family(), design.family()) << when;
-            EXPECT_DOUBLE_EQ(header.pointSizeF(), design.pointSizeF()) << when;
-            EXPECT_EQ(header.bold(), design.bold()) << when;
-            EXPECT_EQ(header.italic(), design.italic()) << when;
+        for (std::size_t g = 0; g < 4; ++g) {
+            const QFont header = grids(form)[g]->view()->horizontalHeader()->font();
+            EXPECT_EQ(header.family(), design[g].first) << when << " grid " << g + 1;
+            EXPECT_DOUBLE_EQ(header.pointSizeF(), design[g].second) << when << " grid " << g + 1;
+            EXPECT_FALSE(header.bold()) << when;
+            EXPECT_FALSE(header.italic()) << when;
         }
     };
     ASSERT_TRUE(form.DataGrid1->gridFont().bold());  // the cells did take the stored look
