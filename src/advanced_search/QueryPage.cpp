@@ -8,6 +8,7 @@
 #include "app/PageLook.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "platform/DialogLook.h"
 #include "platform/Twips.h"
 #include "platform/TypingLimit.h"
 
@@ -23,8 +24,6 @@ namespace ldg {
 namespace {
 
 constexpr double kResultColumnWidth = 1514.835;
-const QColor kInk(0x00, 0x40, 0x40);       // &H404000
-const QColor kBack(0xFC, 0xFE, 0xED);      // &HEDFEFC, the result grid's back colour
 
 struct FrameDesign {
     QGroupBox* QueryControls::*member;
@@ -68,13 +67,6 @@ const ButtonDesign kButtons[] = {
     {&QueryControls::Command7, "Command7", "Clear All Boxes", " F12 ", 7680, 1793},
     {&QueryControls::Command8, "Command8", "Find Records", " Enter ", 9338, 1793},
 };
-
-QFont tahoma(double points)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 // The filter boxes' focus, mouse and Tab events, passed on to the page's handlers.
 class FilterBoxEvents : public QObject {
@@ -138,7 +130,8 @@ void buildResultGrid(Form1& form)
     QFont cells(QStringLiteral("MS Sans Serif"));
     cells.setPointSizeF(8.25);
     grid->setGridFont(cells);
-    grid->setBackColor(kBack);
+    grid->setHeaderFont(QStringLiteral("Arial"), 9);
+    grid->setBackColor(kDialogBoxBack);
     grid->setForeColor(grid->palette().color(QPalette::WindowText));
     for (int column = 0; column < kUserFieldCount; ++column)
         grid->setColumnWidth(column, kResultColumnWidth);
@@ -161,7 +154,7 @@ void BuildQueryPage(Form1& form, QWidget* pageWidget)
         frame->setObjectName(QLatin1String(design.name));
         frame->setFont(tahoma(9));
         QPalette palette = frame->palette();
-        palette.setColor(QPalette::WindowText, kInk);
+        setEnabledColor(palette, QPalette::WindowText, kDialogInk);
         frame->setPalette(palette);
         placeTwips(frame, design.left, design.top - kTabsHeight, design.width, design.height);
     }
@@ -191,9 +184,7 @@ void BuildQueryPage(Form1& form, QWidget* pageWidget)
         QPushButton* button = page.*design.member = new QPushButton(QLatin1String(design.caption), pageWidget);
         button->setObjectName(QLatin1String(design.name));
         button->setToolTip(QLatin1String(design.toolTip));
-        applyPageLook(button);
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
-                                             " border: 1px solid rgb(128, 128, 128); }"));
+        applyPageButtonLook(button);
         button->setAutoDefault(false);  // Enter runs "Find Records" through the main window only
         button->setEnabled(false);
         placeTwips(button, design.left, design.top - kTabsHeight, 1575, 315);

@@ -1,25 +1,28 @@
 #include "app/PageLook.h"
 
+#include "platform/DialogLook.h"
 #include "platform/Twips.h"
 
-#include <QFont>
-#include <QPalette>
-#include <QWidget>
+#include <QPushButton>
 
 namespace ldg {
 
 void applyPageLook(QWidget* control)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    control->setFont(font);
+    control->setFont(tahoma(8.25));
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(0xFC, 0xFE, 0xED));    // &HEDFEFC
-    palette.setColor(QPalette::Button, QColor(0xFC, 0xFE, 0xED));
-    palette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x40));    // &H404000
-    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x40, 0x40));
+    setEnabledColor(palette, QPalette::Base, kDialogBoxBack);
+    setEnabledColor(palette, QPalette::Button, kDialogBoxBack);
+    setEnabledColor(palette, QPalette::Text, kDialogInk);
+    setEnabledColor(palette, QPalette::ButtonText, kDialogInk);
     control->setPalette(palette);
     control->setFocusPolicy(Qt::ClickFocus);
+}
+
+void applyPageButtonLook(QPushButton* button)
+{
+    applyPageLook(button);
+    applyBorderedButtonLook(button);
 }
 
 void placeOnPage(QWidget* control, double left, double top, double width, double height)

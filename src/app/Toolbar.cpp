@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QToolBar>
 
@@ -14,14 +15,37 @@ namespace {
 
 constexpr int kImageSize = 32;
 
-// A button's image: a standard icon of the style, or a short glyph drawn here for
-// commands the style has no picture of.
+// A button's image: a standard icon of the style, or one drawn here in a framed
+// tile (a short text or a small picture) for commands the style has no clear
+// picture of.
 struct ButtonSpec {
     int index;
     const char* tooltip;
-    QStyle::StandardPixmap standard;  // used when `glyph` is null
-    const char* glyph;
+    QStyle::StandardPixmap standard;       // used when nothing is drawn
+    const char* glyph = nullptr;           // a short text in the tile
+    void (*picture)(QPainter&) = nullptr;  // or a picture in the tile
 };
+
+const QColor kInk(0x20, 0x50, 0x80);
+
+// A database: a cylinder of three stacked disks, in colour.
+void drawDatabase(QPainter& painter)
+{
+    const QRectF top(8, 6, 16, 6);
+    const double bottom = 25;
+    painter.setPen(QPen(kInk, 1.5));
+    painter.setBrush(QColor(0x2E, 0xA0, 0x5A));
+    QPainterPath body;
+    body.moveTo(top.left(), top.center().y());
+    body.lineTo(top.left(), bottom - top.height() / 2);
+    body.arcTo(QRectF(top.left(), bottom - top.height(), top.width(), top.height()), 180, 180);
+    body.lineTo(top.right(), top.center().y());
+    painter.drawPath(body);
+    for (const double band : {top.height() / 2 + 4.5, top.height() / 2 + 9})
+        painter.drawArc(top.translated(0, band), 180 * 16, 180 * 16);
+    painter.setBrush(QColor(0x7C, 0xD6, 0x9A));
+    painter.drawEllipse(top);
+}
 
 constexpr QStyle::StandardPixmap kDrawn = QStyle::SP_CustomBase;
 
@@ -39,7 +63,7 @@ const ButtonSpec kButtons[] = {
     {14, " Insert Multiple Values  Control + F12 ", kDrawn, "+n"},
     {15, " Remove Multiple Values  Control + F11 ", kDrawn, "-n"},
     {17, " Sort All Records ", kDrawn, "AZ"},
-    {19, " Compact and Repair Database ", QStyle::SP_DriveHDIcon, nullptr},
+    {19, " Compact and Repair Database ", kDrawn, nullptr, drawDatabase},
     {21, " Notepad of Windows ", QStyle::SP_FileDialogContentsView, nullptr},
     {22, " Calculator of Windows ", kDrawn, "="},
     {24, " About Programmer ", QStyle::SP_MessageBoxInformation, nullptr},
@@ -56,20 +80,24 @@ const TabDependent kTabDependent[] = {
     {10, true}, {12, true}, {13, true}, {14, true}, {15, true}, {17, false},
 };
 
-QImage drawnGlyph(const char* glyph)
+QImage drawnImage(const ButtonSpec& spec)
 {
     QImage image(kImageSize, kImageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x20, 0x50, 0x80), 2));
+    painter.setPen(QPen(kInk, 2));
     painter.setBrush(QColor(0xE8, 0xF0, 0xFF));
     painter.drawRoundedRect(QRectF(2, 2, kImageSize - 4, kImageSize - 4), 5, 5);
+    if (spec.picture) {
+        spec.picture(painter);
+        return image;
+    }
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(14);
     painter.setFont(font);
-    painter.drawText(QRect(0, 0, kImageSize, kImageSize), Qt::AlignCenter, QString::fromLatin1(glyph));
+    painter.drawText(QRect(0, 0, kImageSize, kImageSize), Qt::AlignCenter, QString::fromLatin1(spec.glyph));
     return image;
 }
 
@@ -89,8 +117,8 @@ QImage greyed(QImage image)
 
 QIcon buttonIcon(const ButtonSpec& spec)
 {
-    const QImage image = spec.glyph ? drawnGlyph(spec.glyph)
-                                    : QApplication::style()->standardIcon(spec.standard).pixmap(kImageSize).toImage()
+    const QImage image = spec.standard == kDrawn ? drawnImage(spec)
+                                                 : QApplication::style()->standardIcon(spec.standard).pixmap(kImageSize).toImage()
                                           .scaled(kImageSize, kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
@@ -102,6 +130,14 @@ QIcon buttonIcon(const ButtonSpec& spec)
 
 void BuildToolbar(Form1& form)
 {
+    // The toolbar holds commands with no other way in (compaction, the outside
+    // programs, the home page), so nothing may hide or move it: neither its own
+    // context menu nor the main window's, which offers the toolbar's toggle.
+    form.Toolbar1->setMovable(false);
+    form.Toolbar1->setFloatable(false);
+    form.Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    form.setContextMenuPolicy(Qt::PreventContextMenu);
+    form.Toolbar1->toggleViewAction()->setEnabled(false);
     form.Toolbar1->setIconSize(QSize(kImageSize, kImageSize));
     const ButtonSpec* next = std::begin(kButtons);
     for (int index = 1; index <= 24; ++index) {

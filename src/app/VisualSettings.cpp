@@ -9,7 +9,6 @@
 #include "platform/Twips.h"
 #include "platform/WindowTransparency.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLocale>
 #include <QPushButton>
@@ -222,12 +221,11 @@ double fontSizeSetting(const QString& text)
     return ok && points >= 1 && points <= 500 ? points : 8.0;
 }
 
-// A stored font name: one the page offers or one the system has.
+// A stored font name applies as read, installed or not (the list then shows no
+// item and a save keeps it); only a blank name counts as the default.
 QString fontNameSetting(const QString& text)
 {
-    return kFontNames.contains(text) || (!text.trimmed().isEmpty() && QFontDatabase::hasFamily(text))
-               ? text
-               : QLatin1String(kFontName.defaultText);
+    return text.trimmed().isEmpty() ? QLatin1String(kFontName.defaultText) : text;
 }
 
 bool truthSetting(const QString& text)

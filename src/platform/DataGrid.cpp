@@ -13,12 +13,12 @@
 namespace ldg {
 namespace {
 
-// The headers' design font, every part of it set on the header itself, so that
-// the cell font set on the view does not reach it.
-void pinHeaderFont(QHeaderView* header)
+// The headers' font, every part of it set on the header itself, so that the cell
+// font set on the view does not reach it.
+void pinHeaderFont(QHeaderView* header, const QString& family, double points)
 {
-    QFont own(QStringLiteral("MS Sans Serif"));
-    own.setPointSizeF(8.25);
+    QFont own(family);
+    own.setPointSizeF(points);
     own.setBold(false);
     own.setItalic(false);
     own.setUnderline(false);
@@ -53,7 +53,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->horizontalHeader()->setMinimumSectionSize(0);  // narrow saved widths are kept
-    pinHeaderFont(view_->horizontalHeader());
+    setHeaderFont(QStringLiteral("MS Sans Serif"), 8.25);
     view_->viewport()->installEventFilter(this);
 
     widths_.fill(2000);
@@ -161,6 +161,11 @@ void DataGrid::setGridFont(const QFont& font)
 {
     view_->setFont(font);  // the column headers keep their own font
     applyRowHeight();
+}
+
+void DataGrid::setHeaderFont(const QString& family, double points)
+{
+    pinHeaderFont(view_->horizontalHeader(), family, points);
 }
 
 QFont DataGrid::gridFont() const

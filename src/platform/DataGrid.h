@@ -41,8 +41,11 @@ public:
     // The text that column `column` holds in the current row ("" when none).
     QString columnText(int column) const;
 
+    // The cells' font; the column headers keep their own (MS Sans Serif 8.25 pt
+    // unless set), plain whatever the cells take.
     void setGridFont(const QFont& font);
     QFont gridFont() const;
+    void setHeaderFont(const QString& family, double points);
     void setForeColor(const QColor& color);
     QColor foreColor() const { return foreColor_; }
     void setBackColor(const QColor& color);

@@ -15,13 +15,25 @@ QFont tahoma(double points)
     return font;
 }
 
+void setEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
+void applyBorderedButtonLook(QPushButton* button)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
+                                         " border: 1px solid rgb(128, 128, 128); }"));
+}
+
 QGroupBox* makeDialogFrame(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     frame->setFont(tahoma(9));
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, kDialogInk);
+    setEnabledColor(palette, QPalette::WindowText, kDialogInk);
     frame->setPalette(palette);
     return frame;
 }
@@ -32,8 +44,8 @@ QLineEdit* makeDialogBox(QWidget* parent, const QString& name, int limit, const 
     box->setObjectName(name);
     box->setFont(tahoma(8.25));
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, kDialogInk);
-    palette.setColor(QPalette::Base, back);
+    setEnabledColor(palette, QPalette::Text, kDialogInk);
+    setEnabledColor(palette, QPalette::Base, back);
     box->setPalette(palette);
     limitTyping(box, limit);
     box->setFocusPolicy(Qt::ClickFocus);
@@ -46,8 +58,7 @@ QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QStrin
     button->setObjectName(name);
     button->setToolTip(toolTip);
     button->setFont(tahoma(8.25));
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(252, 254, 237);"
-                                         " border: 1px solid rgb(128, 128, 128); }"));
+    applyBorderedButtonLook(button);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::ClickFocus);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 class QGroupBox;
@@ -15,6 +16,13 @@ inline const QColor kDialogInk(0, 64, 64);          // &H404000
 inline const QColor kDialogBoxBack(252, 254, 237);  // &HEDFEFC
 
 QFont tahoma(double points);
+
+// Sets `role` for the enabled states only (active and inactive window): a
+// disabled control keeps the style's disabled look.
+void setEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
+
+// Buttons drawn on the box colour with a grey (&H808080) border.
+void applyBorderedButtonLook(QPushButton* button);
 
 // A captioned frame: Tahoma 9 pt in the ink colour.
 QGroupBox* makeDialogFrame(QWidget* parent, const QString& name, const QString& caption);

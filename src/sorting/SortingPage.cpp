@@ -47,6 +47,7 @@ QPushButton* makeButton(const QString& caption, const char* name, QWidget* page,
     auto* button = new QPushButton(caption, page);
     button->setObjectName(QLatin1String(name));
     placeOnPage(button, left, 480, 1695, 315);
+    applyPageButtonLook(button);
     return button;
 }
 

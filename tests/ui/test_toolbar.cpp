@@ -4,11 +4,13 @@
 #include "support/TestHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QTest>
+#include <QToolBar>
 
 #include <map>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,23 @@ bool hasColour(const QImage& image)
     return !allGrey(image);
 }
 
+// The share of a picture's visible pixels that show a clear colour: a picture
+// that is mostly grey reads as a disabled button.
+double colouredShare(const QImage& image)
+{
+    int visible = 0, coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (p.alpha() < 128)
+                continue;
+            ++visible;
+            if (p.hsvSaturation() >= 80 && p.value() >= 60)
+                ++coloured;
+        }
+    return visible ? double(coloured) / visible : 0;
+}
+
 }  // namespace
 
 TEST(Toolbar, TwentyFourButtonsInOrderWithTheirTooltipsAllEnabledAtStart)
@@ -105,4 +124,53 @@ TEST(Toolbar, EveryCommandHasAColourImageThatTurnsGreyWhenDisabled)
         EXPECT_TRUE(hasColour(normal));
         EXPECT_TRUE(allGrey(disabled));
     }
+}
+
+TEST(Toolbar, TheCompactionPictureIsInColourBesideTheGreyDisabledButtons)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    const QIcon icon = form.toolbarButtons[19]->icon();
+    EXPECT_GE(colouredShare(icon.pixmap(QSize(32, 32), 1.0, QIcon::Normal).toImage()), 0.25);
+    EXPECT_EQ(colouredShare(icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage()), 0.0);
+}
+
+TEST(Toolbar, ARightClickOffersNoMenuAndTheToolbarStays)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QToolBar* toolbar = form.Toolbar1;
+    EXPECT_FALSE(toolbar->isMovable());
+    EXPECT_FALSE(toolbar->isFloatable());
+
+    QWidget* button = toolbar->widgetForAction(form.toolbarButtons[19]);
+    const QPoint places[] = {
+        toolbar->mapTo(&form, QPoint(toolbar->width() - 4, toolbar->height() / 2)),  // beside the buttons
+        button->mapTo(&form, button->rect().center()),                             // on a button
+        toolbar->mapTo(&form, QPoint(2, 2)),                                       // on its handle's corner
+    };
+    for (const QPoint& place : places) {
+        SCOPED_TRACE(place.x());
+        // A real right click, through the window as the windowing system delivers it.
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, Qt::NoModifier, place);
+        QCoreApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr);
+        if (popup) {
+            for (QAction* action : popup->actions())
+                action->trigger();  // whatever it offers must not hide the toolbar
+            popup->close();
+        }
+        EXPECT_TRUE(toolbar->isVisible());
+    }
+    // The keyboard's menu key asks the focused control, and then its parents.
+    QContextMenuEvent keyboardMenu(QContextMenuEvent::Keyboard, QPoint(4, 4), toolbar->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(toolbar, &keyboardMenu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
 }

@@ -183,6 +183,43 @@ TEST(VisualSettings, SaveWritesTheGroupsWhoseListsShowAnItemAndTheLookComesBack)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST(VisualSettings, AStoredFontNameThatIsNoItemIsAppliedAndKeptBySaves)
+{
+    // Neither one of the list's fonts nor installed, and one that differs from an
+    // item only in case: each is applied as read and no save overwrites it.
+    for (const QString stored : {"Comic Sans MS", "arial"}) {
+        SCOPED_TRACE(stored.toStdString());
+        test::TestHome home;
+        home.writeSettings(allGrids("FontType", stored) + allGrids("FontColor", "255"));
+        test::MessageRecorder messages;
+        {
+            Form1 form;
+            showActive(form);
+            for (DataGrid* grid : grids(form))
+                EXPECT_EQ(grid->gridFont().family(), stored);
+            EXPECT_EQ(form.visualPage.Combo13->currentIndex(), -1);
+            EXPECT_EQ(form.visualPage.Combo13->currentText(), "");
+            clickTab(form.SSTab1, Form1::VisualSettingsPage);
+            choose(form.visualPage.Combo14, 2);
+            QTest::mouseClick(form.visualPage.Command18, Qt::LeftButton);
+            EXPECT_EQ(panel(form, StatusBar::MessagePanel), " All Visual Settings Saved !");
+        }
+        // Only the font and colour groups are skipped; the groups that show an item are written.
+        const std::pair<const char*, QString> expected[] = {
+            {"FontType", stored}, {"FontSize", "12"}, {"FontColor", "255"}, {"Bold", "False"},
+            {"Italic", "False"},  {"BackColor", "15597308"},
+        };
+        for (int g = 1; g <= 4; ++g)
+            for (const auto& [stem, value] : expected)
+                EXPECT_EQ(ini(QStringLiteral("%1%2").arg(stem).arg(g), "Value"), value) << stem << g;
+
+        Form1 again;
+        EXPECT_EQ(again.DataGrid4->gridFont().family(), stored);
+        EXPECT_EQ(shown(again), QStringList({"", "Size 12", "", "Normal", "Yellow", "Normal"}));
+        EXPECT_TRUE(messages.shown().empty());
+    }
+}
+
 TEST(VisualSettings, ASaveThatCannotBeWrittenWarnsNamingTheFile)
 {
     test::TestHome home;
@@ -237,23 +274,20 @@ TEST(VisualSettings, TheColumnHeadersKeepTheirOwnFont)
 {
     test::TestHome home;
     test::MessageRecorder messages;
-    auto headerFont = [](const DataGrid& grid) { return grid.view()->horizontalHeader()->font(); };
-    QFont design;
-    {
-        Form1 plain;
-        design = headerFont(*plain.DataGrid1);
-    }
     home.writeSettings(allGrids("FontType", "Courier New") + allGrids("FontSize", "18") + allGrids("Bold", "True") +
                        allGrids("Italic", "True"));
     Form1 form;
     showActive(form);
+    // The account grids' headers keep the grid's design font, the result grid's its own.
+    const std::pair<const char*, double> design[] = {
+        {"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25}, {"MS Sans Serif", 8.25}, {"Arial", 9}};
     auto expectDesign = [&](const char* when) {
-        for (DataGrid* grid : grids(form)) {
-            const QFont header = headerFont(*grid);
-            EXPECT_EQ(header.family(), design.family()) << when;
-            EXPECT_DOUBLE_EQ(header.pointSizeF(), design.pointSizeF()) << when;
-            EXPECT_EQ(header.bold(), design.bold()) << when;
-            EXPECT_EQ(header.italic(), design.italic()) << when;
+        for (std::size_t g = 0; g < 4; ++g) {
+            const QFont header = grids(form)[g]->view()->horizontalHeader()->font();
+            EXPECT_EQ(header.family(), design[g].first) << when << " grid " << g + 1;
+            EXPECT_DOUBLE_EQ(header.pointSizeF(), design[g].second) << when << " grid " << g + 1;
+            EXPECT_FALSE(header.bold()) << when;
+            EXPECT_FALSE(header.italic()) << when;
         }
     };
     ASSERT_TRUE(form.DataGrid1->gridFont().bold());  // the cells did take the stored look
