@@ -5,7 +5,7 @@
 //
 //   bench_filter [N]     N records in table1, 1000000 by default
 //
-// Each time is the best of three runs after one warm-up.
+// The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "advanced_search/FilterQuery.h"
@@ -76,20 +76,15 @@ int main(int argc, char** argv)
     ldg::RecordTableModel model;
     sqlite3* plain = openPlain(bench.path.toStdString());
 
-    std::printf("Best of %d runs after one warm-up; target: ratio <= %.1fx\n\n", kBenchRuns, kRatioTarget);
-    std::printf("%-40s %10s %10s %7s %9s %9s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "found", "SQLite",
-                "result");
+    std::printf("Median of %d pairs after one warm-up each; target: ratio <= %.1fx\n\n", kPairs, kRatioTarget);
 
     bool allPass = true;
     for (const Case& c : cases) {
         const ldg::RecordQuery query = caseQuery(table, c);
         const LikeComparison run = compareWithPlainLike(model, source, plain, query);
-        const bool pass = run.ratio() <= kRatioTarget;
-        allPass = allPass && pass;
-        std::printf("%-40s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, run.ledgora, run.sqlite, run.ratio(), run.found,
-                    run.plainFound,
-                    pass ? "PASS" : "FAIL");
-        std::printf("    patterns: '%s'\n", query.values.join(QStringLiteral("', '")).toUtf8().constData());
+        allPass = reportPaired(std::string("filter: ") + c.name, run.times) && allPass;
+        std::printf("    found %d (SQLite's ASCII LIKE %d); patterns: '%s'\n", run.found, run.plainFound,
+                    query.values.join(QStringLiteral("', '")).toUtf8().constData());
         std::fflush(stdout);
     }
     std::printf("    statement: %s\n", caseQuery(table, cases[0]).keysText().toUtf8().constData());

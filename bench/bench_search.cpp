@@ -4,7 +4,7 @@
 //
 //   bench_search [N]     N records in table1, 1000000 by default
 //
-// Each time is the best of three runs after one warm-up.
+// The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "platform/DataSource.h"
@@ -56,21 +56,16 @@ int main(int argc, char** argv)
     ldg::RecordTableModel model;
     sqlite3* plain = openPlain(bench.path.toStdString());
 
-    std::printf("Best of %d runs after one warm-up; target: ratio <= %.1fx\n\n", kBenchRuns, kRatioTarget);
-    std::printf("%-36s %10s %10s %7s %9s %9s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "found", "SQLite", "result");
+    std::printf("Median of %d pairs after one warm-up each; target: ratio <= %.1fx\n\n", kPairs, kRatioTarget);
 
     bool allPass = true;
     for (const Case& c : cases) {
         const ldg::RecordQuery query = ldg::searchQuery(table, c.column, QString::fromUtf8(c.text),
                                                         QString::fromUtf8(c.sortType), QString::fromUtf8(c.sortTag));
         const LikeComparison run = compareWithPlainLike(model, source, plain, query);
-        const bool pass = run.ratio() <= kRatioTarget;
-        allPass = allPass && pass;
-        std::printf("%-36s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, run.ledgora, run.sqlite, run.ratio(), run.found,
-                    run.plainFound,
-                    pass ? "PASS" : "FAIL");
-        std::printf("    %s   with ? = '%s'\n", query.keysText().toUtf8().constData(),
-                    query.values.front().toUtf8().constData());
+        allPass = reportPaired(std::string("search: ") + c.name, run.times) && allPass;
+        std::printf("    found %d (SQLite's ASCII LIKE %d); %s   with ? = '%s'\n", run.found, run.plainFound,
+                    query.keysText().toUtf8().constData(), query.values.front().toUtf8().constData());
         std::fflush(stdout);
     }
     sqlite3_close_v2(plain);
