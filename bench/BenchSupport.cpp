@@ -260,7 +260,9 @@ std::string format(const char* pattern, double value)
 
 std::string secondsText(double s)
 {
-    return format(s < 0.01 ? "%.6f s" : "%.3f s", s);
+    if (s >= 1)
+        return format("%.2f s", s);
+    return format(s >= 0.001 ? "%.1f ms" : "%.3f ms", s * 1000);
 }
 
 std::string ratioText(const PairedResult& r)

@@ -43,7 +43,7 @@ struct BenchDatabase {
 void fillTable1(sqlite3* db, int count);
 
 double seconds(Clock::time_point since);
-// One warm-up, then the best of kBenchRuns.
+// One warm-up, then the best of kBenchRuns: for a figure with no reference side.
 double bestOf(const std::function<void()>& run);
 // Heap in use, including the large blocks malloc serves with mmap.
 long long heapInUse();
@@ -89,7 +89,7 @@ void reportRow(const std::string& name, const std::string& ledgora, const std::s
 // range, held when the median ratio is at most `maxRatio`. Returns held.
 bool reportPaired(const std::string& name, const PairedResult& result, double maxRatio = kRatioTarget);
 
-std::string secondsText(double seconds);                      // "0.243 s"
+std::string secondsText(double seconds);                      // "1.24 s", "243.0 ms", "0.125 ms"
 std::string ratioText(const PairedResult& result);            // "1.12x (1.05..1.20)"
 std::string format(const char* pattern, double value);        // printf of one number
 
