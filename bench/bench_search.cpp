@@ -8,6 +8,7 @@
 
 #include "BenchSupport.h"
 #include "platform/DataSource.h"
+#include "platform/Database.h"
 #include "platform/RecordTableModel.h"
 #include "search/SearchStatements.h"
 
@@ -29,6 +30,18 @@ struct Case {
     const char* sortTag;
 };
 
+// a12 of every record in Cyrillic and Greek, mixed case: text that the
+// ASCII skip of LIKE cannot pass over.
+void fillNonAsciiColumn(sqlite3* db)
+{
+    const char* sql = "UPDATE table1 SET a12 = CASE a21 % 6 WHEN 0 THEN 'Болт шестигранный ' "
+                      "WHEN 1 THEN 'ГАЙКА самоконтрящаяся ' WHEN 2 THEN 'Шайба пружинная ' "
+                      "WHEN 3 THEN 'ШАЙБА плоская ' WHEN 4 THEN 'Βίδα ανοξείδωτη ' "
+                      "ELSE 'Παξιμάδι ΟΡΕΙΧΑΛΚΙΝΟ ' END || a3";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("fill a12", sqlite3_errmsg(db));
+}
+
 const char* const kUnsorted = "Do Not Sort The Records";
 const char* const kAToZ = "Sort A to Z The Records";
 
@@ -42,6 +55,7 @@ int main(int argc, char** argv)
         fail("usage", "bench_search [record count]");
 
     const BenchDatabase bench(count);
+    fillNonAsciiColumn(bench.database->handle());
     const QString table = QStringLiteral("table1");
     const Case cases[] = {
         {"a2 contains \"bolt\"", 2, "bolt", kUnsorted, ""},
@@ -50,6 +64,9 @@ int main(int argc, char** argv)
         {"a8 contains \"hırdavat\"", 8, "hırdavat", kUnsorted, ""},
         {"a2 contains \"m6\", A to Z by a2", 2, "m6", kAToZ, "a2"},
         {"a2 contains \"zzz\" (none)", 2, "zzz", kUnsorted, ""},
+        {"a12 (non-ASCII) contains \"шайба\"", 12, "шайба", kUnsorted, ""},
+        {"a12 (non-ASCII) contains \"ξείδ\"", 12, "ξείδ", kUnsorted, ""},
+        {"a12 (non-ASCII) contains \"ёлка\" (none)", 12, "ёлка", kUnsorted, ""},
     };
 
     ldg::DataSource source(bench.database, table);

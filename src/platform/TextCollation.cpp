@@ -138,6 +138,30 @@ LikePattern::LikePattern(const char* s, std::size_t n, char32_t escape)
                                                  [](const Item& item) { return item.kind == Item::All; });
 }
 
+namespace {
+
+// The first position from `from` whose character folds to `literal`: every
+// character before it is passed over with one decoding, ASCII with none.
+std::size_t nextCandidate(const char32_t* table, char32_t literal, const char* text, std::size_t nt, std::size_t from)
+{
+    while (from < nt) {
+        const Byte c = Byte(text[from]);
+        if (c < 0x80) {
+            if (table[c] == literal)
+                break;
+            ++from;
+            continue;
+        }
+        std::size_t next = from;
+        if (folded(table, nextCodePoint(text, nt, next)) == literal)
+            break;
+        from = next;
+    }
+    return from;
+}
+
+}  // namespace
+
 bool LikePattern::matches(const char* text, std::size_t nt) const
 {
     if (matchesNothing_)
@@ -152,13 +176,11 @@ bool LikePattern::matches(const char* text, std::size_t nt) const
     // decoded as it is read, positions are byte offsets.
     std::size_t pi = 0, ti = 0;
     std::size_t starP = kNone, starT = 0;
-    // Where a '%' hands over to an ASCII character, the ASCII characters that are
-    // not it are passed at once (other characters may fold to ASCII: they stop).
+    // Where a '%' hands over to a character, the text characters that do not fold
+    // to it cannot start the rest of the match: pass them at once.
     const auto skipToCandidate = [&](std::size_t from) {
-        if (pi < p.size() && p[pi].kind == Item::Literal && p[pi].folded < 0x80) {
-            while (from < nt && Byte(text[from]) < 0x80 && table[Byte(text[from])] != p[pi].folded)
-                ++from;
-        }
+        if (pi < p.size() && p[pi].kind == Item::Literal)
+            return nextCandidate(table, p[pi].folded, text, nt, from);
         return from;
     };
     while (ti < nt) {

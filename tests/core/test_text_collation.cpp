@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -256,4 +259,119 @@ TEST(TextCollation, LikeAnswersAsSqliteDoesOnAscii)
     EXPECT_EQ(answers(builtin, "a", &two), "error");
     sqlite3_close(builtin);
     sqlite3_close(ours);
+}
+
+namespace {
+
+// The rule itself, slowly: both sides decoded and folded character by character,
+// every split of the text tried at each '%'.
+bool referenceLike(const std::u32string& p, std::size_t pi, const std::u32string& t, std::size_t ti)
+{
+    if (pi == p.size())
+        return ti == t.size();
+    if (p[pi] == U'%') {
+        for (std::size_t k = ti; k <= t.size(); ++k)
+            if (referenceLike(p, pi + 1, t, k))
+                return true;
+        return false;
+    }
+    return ti < t.size() && (p[pi] == U'_' || p[pi] == t[ti]) && referenceLike(p, pi + 1, t, ti + 1);
+}
+
+std::u32string foldedCodePoints(const QString& s)
+{
+    std::u32string out;
+    for (const char32_t c : s.toUcs4())
+        out += QChar::toCaseFolded(c);
+    return out;
+}
+
+// Every text against every pattern; the first differences reported, their number returned.
+int differencesFromReference(const QStringList& patterns, const QStringList& texts, int* matched)
+{
+    std::vector<std::u32string> foldedTexts;
+    for (const QString& t : texts)
+        foldedTexts.push_back(foldedCodePoints(t));
+    int differences = 0;
+    for (const QString& pattern : patterns) {
+        const QByteArray p = pattern.toUtf8();
+        const LikePattern compiled(p.constData(), std::size_t(p.size()), 0);
+        const std::u32string foldedPattern = foldedCodePoints(pattern);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QByteArray t = texts[i].toUtf8();
+            const bool expected = referenceLike(foldedPattern, 0, foldedTexts[std::size_t(i)], 0);
+            *matched += expected;
+            if (compiled.matches(t.constData(), std::size_t(t.size())) != expected && ++differences <= 10)
+                ADD_FAILURE() << "'" << qPrintable(texts[i]) << "' LIKE '" << qPrintable(pattern) << "' should be "
+                              << expected;
+        }
+    }
+    return differences;
+}
+
+QStringList wordsUpTo(const QString& alphabet, int length)
+{
+    QStringList words = {""};
+    for (qsizetype from = 0; from < words.size(); ++from)
+        if (words[from].toUcs4().size() < length)
+            for (const char32_t c : alphabet.toUcs4())
+                words << words[from] + QString::fromUcs4(&c, 1);
+    return words;
+}
+
+}  // namespace
+
+// Turkish, German and French letters and those whose folding crosses into
+// another letter's: dotted and dotless i (İ and ı fold to themselves), ß and
+// its capital ẞ (three bytes folding to two), É, the Kelvin sign (folds to k),
+// the long s (folds to s), final sigma.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnEveryShortNonAsciiText)
+{
+    const QStringList patterns = wordsUpTo(QString::fromUtf8("%_iİßék"), 3);
+    const QStringList texts = wordsUpTo(QString::fromUtf8("iIİıßẞéÉ\u212Ax"), 3);
+    int matched = 0;
+    EXPECT_EQ(differencesFromReference(patterns, texts, &matched), 0);
+    EXPECT_GT(matched, 1000);
+}
+
+// Longer texts in several scripts, where a '%' passes over many characters of
+// one, two, three and four bytes before its next pattern character.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnLongerMixedTexts)
+{
+    const QString letters = QString::fromUtf8("aAsSſkK\u212AiİıéèêëßẞçÇşŞğσςΣшШѐЀ漢😀 -");
+    const std::vector<char32_t> alphabet = [&] {
+        const auto ucs4 = letters.toUcs4();
+        return std::vector<char32_t>(ucs4.begin(), ucs4.end());
+    }();
+    std::mt19937 rng(4711);
+    const auto word = [&](int maxLength, bool wildcards) {
+        const int length = std::uniform_int_distribution<int>(0, maxLength)(rng);
+        QString out;
+        for (int i = 0; i < length; ++i) {
+            const int pick = std::uniform_int_distribution<int>(0, int(alphabet.size()) + (wildcards ? 3 : -1))(rng);
+            const char32_t c = pick < int(alphabet.size()) ? alphabet[std::size_t(pick)] : (pick % 2 ? U'%' : U'_');
+            out += QString::fromUcs4(&c, 1);
+        }
+        return out;
+    };
+    QStringList patterns, texts = {"Ilık boru", "STRASSE", "Straße", "ÉCROU ÇİVİ", "şaft Şaft ŞAFT"};
+    for (int i = 0; i < 300; ++i)
+        patterns << word(5, true);
+    for (int i = 0; i < 300; ++i)
+        texts << word(16, false);
+    // Patterns cut from the texts (whole characters), so that many match.
+    const auto cut = [](const QList<uint>& t, qsizetype from, qsizetype length) {
+        const QList<uint> part = t.mid(from, length);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size());
+    };
+    for (int i = 0; i < 300; ++i) {
+        const QList<uint> t = texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(rng)].toUcs4();
+        const qsizetype from = std::uniform_int_distribution<qsizetype>(0, t.size())(rng);
+        patterns << "%" + cut(t, from, 3).toUpper() + "%" + cut(t, from + 5, 2) + (i % 2 ? "%" : "");
+    }
+    patterns << QString::fromUtf8("%ılık%") << QString::fromUtf8("%strasse") << QString::fromUtf8("%ß%")
+             << QString::fromUtf8("%écrou%") << QString::fromUtf8("%çivi") << QString::fromUtf8("ş%ş%");
+    int matched = 0;
+    EXPECT_EQ(differencesFromReference(patterns, texts, &matched), 0);
+    EXPECT_GT(matched, 300);
 }
