@@ -196,7 +196,13 @@ long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& valu
 LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
                                     const RecordQuery& query)
 {
-    const std::string keysSql = query.keysText().toStdString();
+    return compareWithPlainLike(model, source, plain, query, query);
+}
+
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query, const RecordQuery& reference)
+{
+    const std::string keysSql = reference.keysText().toStdString();
     LikeComparison result;
     result.times = runPaired(
         [&] {
@@ -205,7 +211,7 @@ LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source,
             result.found = model.rowCount();
         },
         // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
-        [&] { plainKeys(plain, keysSql, query.values, &result.plainFound); });
+        [&] { plainKeys(plain, keysSql, reference.values, &result.plainFound); });
     return result;
 }
 

@@ -101,5 +101,9 @@ struct LikeComparison {
 };
 LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
                                     const RecordQuery& query);
+// The same with another keys statement on SQLite's side: what a plain program
+// would run for the same records.
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query, const RecordQuery& reference);
 
 }  // namespace ldg::bench

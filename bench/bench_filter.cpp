@@ -1,7 +1,7 @@
 // Filter benchmark: the query page's ten-pattern filter through Ledgora's data
 // source and grid model (its Unicode-aware LIKE and NOCASE), beside plain SQLite
-// running the same keys statement with the same bound patterns and its own
-// ASCII LIKE.
+// running the filter as a LIKE on every box with the same bound patterns and its
+// own ASCII LIKE.
 //
 //   bench_filter [N]     N records in table1, 1000000 by default
 //
@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,20 @@ ldg::RecordQuery caseQuery(const QString& table, const Case& c)
     for (const Pattern& p : c.patterns)
         boxes[std::size_t(p.field - 1)] = {p.mode, QString::fromUtf8(p.text)};
     return ldg::filterQuery(table, boxes, c.order, QString::fromUtf8(c.sortField));
+}
+
+// The filter as a plain program would run it: a LIKE for every box, an empty one included.
+ldg::RecordQuery likeOnEveryBox(const ldg::RecordQuery& filter, const Case& c)
+{
+    ldg::RecordQuery query{filter.table, QStringLiteral("a21"), {}, filter.order};
+    for (int k = 1; k <= ldg::kFilterBoxCount; ++k) {
+        const auto given = std::find_if(c.patterns.begin(), c.patterns.end(), [k](const Pattern& p) { return p.field == k; });
+        const bool typed = given != c.patterns.end();
+        query.condition += QStringLiteral(" AND a%1 LIKE ?").arg(k);
+        query.values << ldg::likePattern(typed ? given->mode : MatchMode::Contains,
+                                         typed ? QString::fromUtf8(given->text) : QString());
+    }
+    return query;
 }
 
 }  // namespace
@@ -81,13 +96,15 @@ int main(int argc, char** argv)
     bool allPass = true;
     for (const Case& c : cases) {
         const ldg::RecordQuery query = caseQuery(table, c);
-        const LikeComparison run = compareWithPlainLike(model, source, plain, query);
+        const ldg::RecordQuery reference = likeOnEveryBox(query, c);
+        const LikeComparison run = compareWithPlainLike(model, source, plain, query, reference);
         allPass = reportPaired(std::string("filter: ") + c.name, run.times) && allPass;
         std::printf("    found %d (SQLite's ASCII LIKE %d); patterns: '%s'\n", run.found, run.plainFound,
-                    query.values.join(QStringLiteral("', '")).toUtf8().constData());
+                    reference.values.join(QStringLiteral("', '")).toUtf8().constData());
         std::fflush(stdout);
     }
     std::printf("    statement: %s\n", caseQuery(table, cases[0]).keysText().toUtf8().constData());
+    std::printf("    SQLite's: %s\n", likeOnEveryBox(caseQuery(table, cases[0]), cases[0]).keysText().toUtf8().constData());
     sqlite3_close_v2(plain);
 
     std::printf("\n%s\n", allPass ? "All cases meet the target." : "Some cases miss the target.");

@@ -1,6 +1,7 @@
 // Search benchmark: the record search of one column through Ledgora's data
 // source and grid model (its Unicode-aware LIKE and NOCASE), beside plain SQLite
-// running the same keys statement with its own ASCII LIKE.
+// running the same keys statement with its own ASCII LIKE; then the program's
+// like() alone against SQLite's on a column of Cyrillic and Greek text in memory.
 //
 //   bench_search [N]     N records in table1, 1000000 by default
 //
@@ -40,6 +41,27 @@ void fillNonAsciiColumn(sqlite3* db)
                       "ELSE 'Παξιμάδι ΟΡΕΙΧΑΛΚΙΝΟ ' END || a3";
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("fill a12", sqlite3_errmsg(db));
+}
+
+// a12 copied into a table in memory, on a connection with the program's text
+// functions or with SQLite's own: like() alone, without reading the file.
+sqlite3* a12InMemory(const QString& path, bool programFunctions)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+        fail("open", "memory");
+    if (programFunctions)
+        ldg::Database::registerTextFunctions(db);
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH ? AS file", -1, &attach, nullptr);
+    const QByteArray name = path.toUtf8();
+    sqlite3_bind_text(attach, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_DONE || sqlite3_exec(db, "CREATE TABLE t AS SELECT a12 AS x FROM file.table1; DETACH file",
+                                          nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("copy a12", sqlite3_errmsg(db));
+    return db;
 }
 
 const char* const kUnsorted = "Do Not Sort The Records";
@@ -86,6 +108,19 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     sqlite3_close_v2(plain);
+
+    sqlite3* ours = a12InMemory(bench.path, true);
+    sqlite3* builtin = a12InMemory(bench.path, false);
+    for (const char* pattern : {"%шайба%", "%ёлка%", "%bolt%"}) {
+        const std::string sql = "SELECT count(*) FROM t WHERE x LIKE ?";
+        const QStringList values = {QString::fromUtf8(pattern)};
+        const PairedResult times = runPaired([&] { plainKeys(ours, sql, values); },
+                                             [&] { plainKeys(builtin, sql, values); });
+        allPass = reportPaired(std::string("like() alone, a12 (non-ASCII) in memory, '") + pattern + "'", times) &&
+                  allPass;
+    }
+    sqlite3_close_v2(ours);
+    sqlite3_close_v2(builtin);
 
     std::printf("\n%s\n", allPass ? "All cases meet the target." : "Some cases miss the target.");
     return 0;

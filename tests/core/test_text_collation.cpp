@@ -375,3 +375,57 @@ TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnLongerMixedTexts)
     EXPECT_EQ(differencesFromReference(patterns, texts, &matched), 0);
     EXPECT_GT(matched, 300);
 }
+
+namespace {
+
+// The decoding like() documents: a byte that begins no complete sequence stands
+// for itself, long forms are read as what they encode.
+std::u32string decodedAsDocumented(const std::string& s)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c0 = static_cast<unsigned char>(s[i]);
+        const int extra = (c0 & 0xE0) == 0xC0 ? 1 : (c0 & 0xF0) == 0xE0 ? 2 : (c0 & 0xF8) == 0xF0 ? 3 : 0;
+        char32_t cp = extra == 1 ? c0 & 0x1F : extra == 2 ? c0 & 0x0F : c0 & 0x07;
+        bool whole = extra > 0 && i + extra < s.size();
+        for (int k = 1; whole && k <= extra; ++k) {
+            whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        out += QChar::toCaseFolded(whole ? cp : char32_t(c0));
+        i += whole ? std::size_t(extra) + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Bytes that are no UTF-8, and long forms, where a '%' passes over bytes unread:
+// a lone byte of a Latin-1 letter, a lone µ (folds to μ), the long forms of 'a'.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnBytesThatAreNotUtf8)
+{
+    const std::vector<std::string> pieces = {"a", "A", "\xC1\xA1", "\xE0\x81\xA1", "\xF0\x80\x81\xA1", "\xE9",
+                                             "\xC9", "é", "É", "\xB5", "µ", "μ", "Μ", "\xAA", "ª", "ſ", "S",
+                                             "\xE2\x84\xAA", "k", "\xE2\x84", "\x80", "ш", "x", "\xFF"};
+    const std::vector<std::string> patternPieces = {"%", "%", "_", "a", "é", "\xE9", "μ", "ª", "s", "k", "ш", "x"};
+    std::mt19937 rng(1234);
+    const auto join = [&](const std::vector<std::string>& from, int maxLength) {
+        std::string out;
+        for (int n = std::uniform_int_distribution<int>(0, maxLength)(rng); n > 0; --n)
+            out += from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+        return out;
+    };
+    int differences = 0, matched = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string pattern = "%" + join(patternPieces, 3);
+        const std::string text = join(pieces, 10);
+        const auto p = exactCopy(pattern), t = exactCopy(text);
+        const bool expected = referenceLike(decodedAsDocumented(pattern), 0, decodedAsDocumented(text), 0);
+        matched += expected;
+        if (likeNoCase(p.get(), pattern.size(), t.get(), text.size(), 0) != expected && ++differences <= 10)
+            ADD_FAILURE() << "text " << ::testing::PrintToString(text) << " pattern "
+                          << ::testing::PrintToString(pattern) << " should be " << expected;
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(matched, 300);
+}
