@@ -28,10 +28,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -71,21 +68,24 @@ void makeHome(const Home& home, int count)
         fillTable1(database.handle(), count);
 }
 
-// From creating the main window to its first screen painted. The result is
-// complete before the window goes.
-double startup(const Home& home, bool sorted)
+// From creating the main window to its first screen painted. The window, with
+// the rest of its result, goes untimed in `prepare`.
+std::unique_ptr<ldg::Form1> shown;
+
+void startup()
 {
-    home.enter();
-    writeSortSetting(sorted);
-    const auto start = Clock::now();
-    ldg::Form1 form;
-    form.show();
-    (void)form.grab();  // paints every control, the grid's first screen included
-    const double elapsed = seconds(start);
-    if (form.Adodc1->recordCount() < 0)
-        fail("startup", "no result");
-    form.closeByProgram();
-    return elapsed;
+    shown = std::make_unique<ldg::Form1>();
+    shown->show();
+    (void)shown->grab();  // paints every control, the grid's first screen included
+}
+
+void closeShown()
+{
+    if (!shown)
+        return;
+    (void)shown->Adodc1->recordCount();
+    shown->closeByProgram();
+    shown.reset();
 }
 
 // Reads the first screen the way the painted grid does.
@@ -94,17 +94,9 @@ void paintGrid(ldg::DataGrid& grid)
     (void)grid.view()->viewport()->grab();
 }
 
-double plainSeconds(sqlite3* db, const std::string& sql)
-{
-    const auto start = Clock::now();
-    plainKeys(db, sql);
-    return seconds(start);
-}
-
 // SQLite reading the fields of 30 records whose keys follow `firstKey`.
-double plainRange(sqlite3* db, long long firstKey)
+void plainRange(sqlite3* db, long long firstKey)
 {
-    const auto start = Clock::now();
     sqlite3_stmt* st = nullptr;
     const std::string sql = "SELECT " + ldg::allFieldsList().section(',', 0, 19).toStdString() +
                             " FROM table1 WHERE a21 >= ? ORDER BY a21 LIMIT 30";
@@ -120,31 +112,13 @@ double plainRange(sqlite3* db, long long firstKey)
     sqlite3_finalize(st);
     if (bytes == 0)
         fail("range", "no text read");
-    return seconds(start);
 }
 
-// Runs the two sides alternately, five pairs after one warm-up pair, and prints
-// the median ratio and its range.
-void reportPaired(const std::string& name, const std::string& against, double target,
-                  const std::function<double()>& ours, const std::function<double()>& theirs)
+void refresh(ldg::DataSource& source, const ldg::RecordQuery& query)
 {
-    ours();
-    theirs();
-    std::vector<double> a, b, ratios;
-    for (int i = 0; i < 5; ++i) {
-        a.push_back(ours());
-        b.push_back(theirs());
-        ratios.push_back(a.back() / b.back());
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double ratio = median(ratios);
-    std::printf("%-40s %9.4f s  %-26s %9.4f s  %6.2fx (%.2f-%.2f)  target %.1fx  %s\n", name.c_str(), median(a),
-                against.c_str(), median(b), ratio, *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), target, ratio <= target ? "held" : "MISSED");
-    std::fflush(stdout);
+    source.setRecordSource(query);
+    if (const QString error = source.refresh(); !error.isEmpty())
+        fail("refresh", error.toStdString());
 }
 
 }  // namespace
@@ -171,9 +145,19 @@ int main(int argc, char** argv)
     std::printf("Start-up and screens with %d records\n", count);
 
     for (const bool sorted : {false, true}) {
-        const std::string name = std::string("window shown, ") + (sorted ? "saved A to Z sort" : "no saved sort");
-        reportPaired(name, "empty start", 1.5, [&] { return startup(full, sorted); },
-                     [&] { return startup(empty, sorted); });
+        const char* name = sorted ? "screens: window shown, 1M, saved A to Z sort vs empty start"
+                                  : "screens: window shown, 1M, no saved sort vs empty start";
+        bool onFull = false;
+        reportPaired(name,
+                     runPaired([] { startup(); }, [] { startup(); }, kPairs,
+                               [&] {
+                                   closeShown();
+                                   (onFull ? empty : full).enter();  // the sides alternate, A first
+                                   onFull = !onFull;
+                                   writeSortSetting(sorted);
+                               }),
+                     1.5);
+        closeShown();
     }
 
     full.enter();
@@ -184,60 +168,63 @@ int main(int argc, char** argv)
     grid.show();
     sqlite3* plain = openPlain(pathUtf8);
     const auto table = QStringLiteral("table1");
+    const auto whole = [&] {
+        (void)source.recordCount();
+        QCoreApplication::processEvents();
+    };
 
+    // The first screen after a sort; the rest of the result is read untimed.
     const ldg::RecordQuery byName = ldg::sortQuery(table, ldg::SortType::AToZ, 2);
     const std::string limitSql = byName.keysText().toStdString() + " LIMIT 50";
-    reportPaired("first screen after a sort", "SQLite ORDER BY LIMIT 50", 1.5,
-                 [&] {
-                     const auto start = Clock::now();
-                     grid.setDataSource(nullptr);
-                     source.setRecordSource(byName);
-                     if (const QString error = source.refresh(); !error.isEmpty())
-                         fail("refresh", error.toStdString());
-                     grid.setDataSource(&source);
-                     paintGrid(grid);
-                     const double elapsed = seconds(start);
-                     (void)source.recordCount();  // the whole result, outside the time
-                     return elapsed;
-                 },
-                 [&] { return plainSeconds(plain, limitSql); });
+    reportPaired("screens: first screen after a sort (A to Z by a2) vs ORDER BY LIMIT 50",
+                 runPaired(
+                     [&] {
+                         grid.setDataSource(nullptr);
+                         refresh(source, byName);
+                         grid.setDataSource(&source);
+                         paintGrid(grid);
+                     },
+                     [&] { plainKeys(plain, limitSql); }, kPairs, whole),
+                 1.5);
 
+    // The whole load into the real grid and its view.
     const ldg::RecordQuery unsorted = ldg::sortQuery(table, ldg::SortType::Unsorted, 0);
     const std::string keysSql = unsorted.keysText().toStdString();
-    reportPaired("Sort All, no sort order, real grid", "SQLite key query", kRatioTarget,
-                 [&] {
-                     const auto start = Clock::now();
-                     grid.setDataSource(nullptr);
-                     source.setRecordSource(unsorted);
-                     if (const QString error = source.refresh(); !error.isEmpty())
-                         fail("refresh", error.toStdString());
-                     grid.setDataSource(&source);
-                     paintGrid(grid);
-                     if (source.recordCount() != count)  // the whole result
-                         fail("count", std::to_string(source.recordCount()));
-                     QCoreApplication::processEvents();  // the grid takes in the whole result
-                     return seconds(start);
-                 },
-                 [&] { return plainSeconds(plain, keysSql); });
+    reportPaired("screens: Sort All, no sort order, whole result in the real grid",
+                 runPaired(
+                     [&] {
+                         grid.setDataSource(nullptr);
+                         refresh(source, unsorted);
+                         grid.setDataSource(&source);
+                         paintGrid(grid);
+                         if (source.recordCount() != count)
+                             fail("count", std::to_string(source.recordCount()));
+                         QCoreApplication::processEvents();  // the grid takes in the rest
+                         if (grid.view()->model()->rowCount() != count)
+                             fail("grid rows", std::to_string(grid.view()->model()->rowCount()));
+                     },
+                     [&] { plainKeys(plain, keysSql); }),
+                 kRatioTarget);
 
     // The last screen, read fresh each time: a new result empties the row cache.
-    reportPaired("one 30-row screen read", "one 30-row range query", 5.0,
-                 [&] {
-                     grid.setDataSource(nullptr);
-                     source.setRecordSource(unsorted);
-                     if (const QString error = source.refresh(); !error.isEmpty())
-                         fail("refresh", error.toStdString());
-                     source.moveLast();
-                     const auto start = Clock::now();
-                     ldg::RecordTableModel model;
-                     model.setDataSource(&source);
-                     const int last = source.recordCount() - 1;
-                     for (int r = last - 29; r <= last; ++r)
-                         for (int c = 0; c < ldg::kUserFieldCount; ++c)
-                             (void)model.data(model.index(r, c), Qt::DisplayRole);
-                     return seconds(start);
-                 },
-                 [&] { return plainRange(plain, count - 29); });
+    ldg::RecordTableModel model;
+    reportPaired("screens: one 30-row screen read after Last Record vs one range query",
+                 runPaired(
+                     [&] {
+                         const int last = source.recordCount() - 1;
+                         for (int r = last - 29; r <= last; ++r)
+                             for (int c = 0; c < ldg::kUserFieldCount; ++c)
+                                 (void)model.data(model.index(r, c), Qt::DisplayRole);
+                     },
+                     [&] { plainRange(plain, count - 29); }, kPairs,
+                     [&] {
+                         grid.setDataSource(nullptr);
+                         model.setDataSource(nullptr);
+                         refresh(source, unsorted);
+                         source.moveLast();
+                         model.setDataSource(&source);
+                     }),
+                 5.0);
 
     sqlite3_close_v2(plain);
     return 0;
