@@ -151,6 +151,7 @@ void requery(RecordTableModel& model, DataSource& source, const RecordQuery& que
     if (const QString error = source.refresh(); !error.isEmpty())
         fail("refresh", error.toStdString());
     model.setDataSource(&source);
+    (void)source.recordCount();  // the whole result, read on by a thread after the first screen
 }
 
 void readFirstScreen(const RecordTableModel& model)

@@ -49,7 +49,8 @@ double bestOf(const std::function<void()>& run);
 long long heapInUse();
 
 // The program's requery: detach the grid, replace the record source, refresh,
-// bind the grid again (its model resets to the new row count).
+// bind the grid again (its model resets to the new row count), wait for the whole
+// result.
 void requery(RecordTableModel& model, DataSource& source, const RecordQuery& query);
 // The grid's first screen: what the view reads straight after the reset.
 void readFirstScreen(const RecordTableModel& model);

@@ -106,8 +106,9 @@ int main(int argc, char** argv)
             const long long before = heapInUse();
             if (const QString error = fresh.refresh(); !error.isEmpty())
                 fail("refresh", error.toStdString());
+            const int whole = fresh.recordCount();  // waits for the rest of the result
             bytesPerRecord = double(heapInUse() - before) / count;
-            if (fresh.recordCount() != rows)
+            if (whole != rows)
                 fail("record count", std::to_string(fresh.recordCount()) + " vs " + std::to_string(rows));
         }
         const double keysPerRecord = double(rows) * 8.0 / count;

@@ -90,6 +90,7 @@ private:
     // The load, phase by phase (FormLoad.cpp).
     void Form_Load();
     void connectDataSources();
+    void showLoadingOf(DataSource* source);
     void loadAccountNames();
     void loadMainTableNames();
     void loadColumns();

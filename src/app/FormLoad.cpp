@@ -3,6 +3,7 @@
 // account 1 in its saved order. It writes nothing to the settings file.
 #include "app/Form1.h"
 
+#include "app/Account.h"
 #include "app/StatusBar.h"
 #include "platform/AppPaths.h"
 #include "platform/ComboList.h"
@@ -10,12 +11,14 @@
 #include "platform/DataSource.h"
 #include "platform/Database.h"
 #include "platform/IniStore.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
 #include "sorting/RecordSort.h"
 #include "account_settings/SettingsPages.h"
 #include "advanced_search/QueryPage.h"
 #include "search/SearchPage.h"
 
+#include <QGuiApplication>
 #include <QTabWidget>
 
 namespace ldg {
@@ -49,7 +52,20 @@ void Form1::connectDataSources()
         account.source = *sources[account.number - 1] =
             new DataSource(database_, account.spec->table, this);
         account.source->setObjectName(QStringLiteral("Adodc%1").arg(account.number));
+        showLoadingOf(account.source);
     }
+}
+
+// A command that needs the whole of a result still being read waits for it under
+// the busy cursor; a result whose rest could not be read is reported.
+void Form1::showLoadingOf(DataSource* source)
+{
+    connect(source, &DataSource::waitStarted, this, [] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); });
+    connect(source, &DataSource::waitEnded, this, [] { QGuiApplication::restoreOverrideCursor(); });
+    connect(
+        source, &DataSource::loadFailed, this,
+        [this](const QString& error) { WarningBox(this, databaseFailureText(database().path(), error)); },
+        Qt::QueuedConnection);
 }
 
 // Phase 2: account names on the main tabs.

@@ -1,8 +1,11 @@
 #include "platform/DataSource.h"
 
 #include "platform/Database.h"
+#include "platform/KeyLoader.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace ldg {
 namespace {
@@ -40,11 +43,18 @@ private:
 }  // namespace
 
 DataSource::DataSource(std::shared_ptr<Database> database, QString table, QObject* parent)
-    : QObject(parent), database_(std::move(database)), table_(std::move(table))
+    : QObject(parent),
+      database_(std::move(database)),
+      table_(std::move(table)),
+      rowSql_(QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
+              QStringLiteral(" WHERE a21 = ?"))
 {
 }
 
-DataSource::~DataSource() = default;
+DataSource::~DataSource()
+{
+    stopLoading();
+}
 
 void DataSource::setRecordSource(const RecordQuery& query)
 {
@@ -61,38 +71,152 @@ QString DataSource::openDatabase()
     return database_->open();
 }
 
+// The keys statement with the record key as the last sort key, so that records
+// with equal values come in one fixed order, the same for the first screen and
+// for the whole result.
+QString DataSource::orderedKeysText() const
+{
+    const QString& order = recordSource_->order;
+    if (order.isEmpty() || order.startsWith(QLatin1String("a21 ")) || order == QLatin1String("a21"))
+        return recordSource_->keysText();
+    return recordSource_->keysText() + QStringLiteral(", a21 ASC");
+}
+
 QString DataSource::refresh()
 {
     if (!recordSource_)
         return QStringLiteral("no record source");
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
-    sqlite3* db = database_->handle();
-    Statement st(db, recordSource_->keysText());
-    if (!st.ok())
-        return lastError(db);
-    for (int i = 0; i < recordSource_->values.size(); ++i)
-        st.bind(i + 1, recordSource_->values[i]);
+    // One key more than the first screen tells whether there is more to read.
+    KeyList first;
+    if (QString error = readKeys(database_->handle(),
+                                 orderedKeysText() + QStringLiteral(" LIMIT %1").arg(kFirstScreenRows + 1),
+                                 recordSource_->values, first);
+        !error.isEmpty())
+        return error;
 
-    KeyList keys;
-    int rc;
-    try {
-        while ((rc = st.step()) == SQLITE_ROW)
-            keys.push_back(st.integer(0));
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("out of memory");
+    const bool complete = first.size() <= std::size_t(kFirstScreenRows);
+    if (loader_) {
+        stopLoading();  // previous_ still holds the last complete result
+    } else if (!complete) {
+        previous_ = std::move(keys_);
+        previousPosition_ = position_;
+        previousHadResult_ = hasResult_;
+    } else {
+        keepSpare(std::move(keys_));
     }
-    if (rc != SQLITE_DONE)
-        return lastError(db);
-    keys.shrinkToFit();
-
-    keys_ = std::move(keys);
+    if (complete)
+        keepSpare(std::move(previous_));
+    keys_ = std::move(first);
+    if (!complete)
+        startLoading();
     hasResult_ = true;
-    rowCache_.clear();
+    ++refreshNumber_;
+    clearRows();
     position_ = keys_.empty() ? -1 : 0;
     emit resultReplaced();
     emit currentChanged(currentRecord());
     return {};
+}
+
+void DataSource::keepSpare(KeyList&& keys) const
+{
+    if (keys.capacity() > spare_.capacity())
+        spare_ = std::move(keys);
+    keys = KeyList();
+}
+
+void DataSource::startLoading()
+{
+    loader_ = std::make_unique<KeyLoader>(database_->path(), orderedKeysText(), recordSource_->values,
+                                          std::exchange(spare_, KeyList()), [this] {
+                                              QMetaObject::invokeMethod(
+                                                  this, [this] { takeLoadedKeys(); }, Qt::QueuedConnection);
+                                          });
+    database_->addBackgroundRead(this, [this] { finishLoading(); });
+}
+
+void DataSource::takeLoadedKeys()
+{
+    if (loader_ && loader_->done())
+        finishLoading();
+}
+
+void DataSource::stopLoading() const
+{
+    if (!loader_)
+        return;
+    loader_->stop();
+    keepSpare(std::move(loader_->keys()));
+    loader_.reset();
+    database_->removeBackgroundRead(this);
+}
+
+int DataSource::recordCount() const
+{
+    finishLoading();
+    return loadedCount();
+}
+
+void DataSource::finishLoading() const
+{
+    if (!loader_)
+        return;
+    auto* self = const_cast<DataSource*>(this);
+    const bool waits = !loader_->done();
+    if (waits)
+        emit self->waitStarted();
+    loader_->wait();
+    QString error = loader_->error();
+    KeyList loaded = std::move(loader_->keys());
+    loader_.reset();
+    database_->removeBackgroundRead(this);
+    if (!error.isEmpty())  // the program's own connection may still read it
+        error = readKeys(database_->handle(), orderedKeysText(), recordSource_->values, loaded);
+    if (error.isEmpty())
+        takeWholeResult(std::move(loaded));
+    else
+        restorePrevious(error);
+    if (waits)
+        emit self->waitEnded();
+    emit self->loadingEnded(error.isEmpty());
+}
+
+void DataSource::takeWholeResult(KeyList&& whole) const
+{
+    auto* self = const_cast<DataSource*>(this);
+    const int before = loadedCount();
+    const bool grows = whole.size() >= keys_.size() && std::equal(keys_.begin(), keys_.end(), whole.begin());
+    keys_ = std::move(whole);
+    keepSpare(std::move(previous_));
+    if (grows) {
+        if (loadedCount() > before)
+            emit self->rowsAppended(before);
+        return;
+    }
+    // Another program changed the table between the two reads.
+    clearRows();
+    position_ = std::min(position_, loadedCount() - 1);
+    emit self->resultReplaced();
+    emit self->currentChanged(currentRecord());
+}
+
+void DataSource::restorePrevious(const QString& error) const
+{
+    auto* self = const_cast<DataSource*>(this);
+    keys_ = std::move(previous_);
+    position_ = previousPosition_;
+    self->hasResult_ = previousHadResult_;
+    clearRows();
+    emit self->resultReplaced();
+    emit self->currentChanged(currentRecord());
+    emit self->loadFailed(error);
+}
+
+void DataSource::forget(long long key) const
+{
+    rowCache_.erase(key);
 }
 
 void DataSource::moveTo(int position)
@@ -111,6 +235,7 @@ bool DataSource::moveFirst()
 
 bool DataSource::moveLast()
 {
+    finishLoading();
     if (keys_.empty())
         return false;
     moveTo(recordCount() - 1);
@@ -127,6 +252,8 @@ bool DataSource::movePrevious()
 
 bool DataSource::moveNext()
 {
+    if (position_ + 1 >= loadedCount())
+        finishLoading();
     if (eof())
         return false;
     moveTo(position_ + 1);
@@ -135,66 +262,106 @@ bool DataSource::moveNext()
 
 void DataSource::setCurrentRecord(int index)
 {
-    if (index < -1 || index >= recordCount() || index == currentRecord())
+    if (index < -1 || (index >= loadedCount() && index >= recordCount()) || index == currentRecord())
         return;
     moveTo(index);
 }
 
 RecordRow DataSource::row(int index, RowWait wait) const
 {
-    if (index < 0 || index >= recordCount())
-        return failedRow(RowState::Missing);
+    return rowView(index, wait);
+}
+
+const RecordRow& DataSource::rowView(int index, RowWait wait) const
+{
+    if (index >= loadedCount())
+        finishLoading();
+    if (index < 0 || index >= loadedCount())
+        return failure(RowState::Missing);
     if (!database_->isOpen())
-        return failedRow(RowState::Unreadable, QStringLiteral("the database is not open"));
+        return failure(RowState::Unreadable, QStringLiteral("the database is not open"));
     const long long key = keys_[std::size_t(index)];
     if (auto it = rowCache_.find(key); it != rowCache_.end())
-        return it->second;
+        return it->second.row;
 
     std::optional<NoBusyWait> noWait;
     if (wait == RowWait::NoWait)
         noWait.emplace(database_->handle());
-    RecordRow row = readRow(key);
-    if (row.state == RowState::Read) {
-        if (rowCache_.size() >= kRowCacheLimit)
-            rowCache_.clear();
-        rowCache_.emplace(key, row);
+    RecordRow row;
+    readRow(key, row);
+    if (row.state != RowState::Read) {
+        failed_ = std::move(row);
+        return failed_;
     }
-    return row;
+    return remember(key, std::move(row));
 }
 
 long long DataSource::recordKey(int index) const
 {
-    return index >= 0 && index < recordCount() ? keys_[std::size_t(index)] : 0;
+    return index >= 0 && index < recordCount() ? keys_[std::size_t(index)] : 0;  // waits for a loading result
 }
 
 void DataSource::forgetRow(int index)
 {
     if (const long long key = recordKey(index)) {
-        rowCache_.erase(key);
+        forget(key);
         emit rowChanged(index);
     }
 }
 
-RecordRow DataSource::readRow(long long key) const
+const RecordRow& DataSource::failure(RowState state, QString error) const
+{
+    failed_ = failedRow(state, std::move(error));
+    return failed_;
+}
+
+// Keeps a row read, in place of the oldest one kept when the cache is full.
+const RecordRow& DataSource::remember(long long key, RecordRow&& row) const
+{
+    std::size_t slot = cacheSlots_.size();
+    if (slot < kRowCacheLimit) {
+        cacheSlots_.push_back(key);
+    } else {
+        slot = nextSlot_;
+        nextSlot_ = (nextSlot_ + 1) % kRowCacheLimit;
+        if (auto old = rowCache_.find(cacheSlots_[slot]); old != rowCache_.end() && old->second.slot == slot)
+            rowCache_.erase(old);
+        cacheSlots_[slot] = key;
+    }
+    return rowCache_.insert_or_assign(key, CachedRow{std::move(row), slot}).first->second.row;
+}
+
+void DataSource::clearRows() const
+{
+    rowCache_.clear();
+    cacheSlots_.clear();
+    nextSlot_ = 0;
+}
+
+void DataSource::readRow(long long key, RecordRow& row) const
 {
     sqlite3* db = database_->handle();
-    Statement st(db, QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
-                         QStringLiteral(" WHERE a21 = ?"));
-    if (!st.ok())
-        return failedRow(RowState::Unreadable, lastError(db));
-    st.bind(1, key);
-    const int rc = st.step();
-    if (rc == SQLITE_DONE)
-        return failedRow(RowState::Missing);  // removed behind our back
-    if (rc != SQLITE_ROW)
-        return failedRow(RowState::Unreadable, lastError(db));
-    RecordRow row;
-    for (int k = 0; k < kUserFieldCount; ++k) {
-        bool isNull = false;
-        row.values[std::size_t(k)] = st.text(k, &isNull);
-        row.null[std::size_t(k)] = isNull;
+    sqlite3_stmt* st = database_->keptStatement(rowSql_);
+    if (!st) {
+        row = failedRow(RowState::Unreadable, lastError(db));
+        return;
     }
-    return row;
+    sqlite3_bind_int64(st, 1, key);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        for (int k = 0; k < kUserFieldCount; ++k) {
+            const bool isNull = sqlite3_column_type(st, k) == SQLITE_NULL;
+            row.null[std::size_t(k)] = isNull;
+            if (!isNull)
+                row.values[std::size_t(k)] = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
+        }
+    } else if (rc == SQLITE_DONE) {
+        row = failedRow(RowState::Missing);  // removed behind our back
+    } else {
+        row = failedRow(RowState::Unreadable, lastError(db));
+    }
+    sqlite3_reset(st);  // ends the read
 }
 
 QString DataSource::field(const QString& name) const
@@ -213,6 +380,7 @@ QString DataSource::runWrite(const QString& sql, std::span<const QString> values
 {
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
+    database_->finishBackgroundReads();  // their read lock would hold the write back
     sqlite3* db = database_->handle();
     if (QString error = runFixed(db, QStringLiteral("BEGIN IMMEDIATE")); !error.isEmpty())
         return error;
@@ -240,6 +408,7 @@ QString DataSource::runWrite(const QString& sql, std::span<const QString> values
 QString DataSource::addNew(const RecordFields& values)
 {
     static const QString placeholders = QStringLiteral("?,").repeated(kUserFieldCount - 1) + QLatin1Char('?');
+    finishLoading();
     const QString error = runWrite(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
                                        userFieldsList() + QStringLiteral(") VALUES (") + placeholders +
                                        QLatin1Char(')'),
@@ -262,6 +431,7 @@ QString DataSource::update(const RecordFields& values)
             list << fieldName(k) + QStringLiteral(" = ?");
         return list.join(QLatin1Char(','));
     }();
+    finishLoading();
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
@@ -269,7 +439,7 @@ QString DataSource::update(const RecordFields& values)
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + assignments +
                                        QStringLiteral(" WHERE a21 = ?"),
                                    values, key);
-    rowCache_.erase(key);  // show what the database holds, changed or not
+    forget(key);  // show what the database holds, changed or not
     emit rowChanged(current);
     return error;
 }
@@ -285,6 +455,7 @@ QString DataSource::updateFields(const RecordFields& values, std::bitset<kUserFi
         }
     if (assignments.isEmpty())
         assignments << QStringLiteral("a1 = a1");  // rewrites nothing, finds the record
+    finishLoading();
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
@@ -298,6 +469,7 @@ QString DataSource::updateFields(const RecordFields& values, std::bitset<kUserFi
 
 QString DataSource::updateField(int k, const QString& value)
 {
+    finishLoading();
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
@@ -307,20 +479,21 @@ QString DataSource::updateField(int k, const QString& value)
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
                                        QStringLiteral(" = ? WHERE a21 = ?"),
                                    std::span(&value, 1), key);
-    rowCache_.erase(key);
+    forget(key);
     emit rowChanged(current);
     return error;
 }
 
 QString DataSource::deleteCurrent()
 {
+    finishLoading();
     const int current = currentRecord();
     if (current < 0)
         return QStringLiteral("there is no current record");
     const long long key = keys_[std::size_t(current)];
     const QString error =
         runWrite(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"), {}, key);
-    rowCache_.erase(key);  // show what the database holds, deleted or not
+    forget(key);  // show what the database holds, deleted or not
     if (!error.isEmpty()) {
         emit rowChanged(current);
         return error;

@@ -16,6 +16,7 @@
 namespace ldg {
 
 class Database;
+class KeyLoader;
 
 inline constexpr int kUserFieldCount = 20;  // a1..a20; a21 is the record key
 
@@ -49,6 +50,12 @@ struct RecordRow {
 // fails keeps the old result. Every failure comes back as SQLite's message; ""
 // means success.
 //
+// A refresh reads the first screen's keys at once and the rest on a thread of its
+// own (KeyLoader), so a large result shows before it is complete. Until it is,
+// the result is loading: loadedCount() keys are known and every call that needs
+// the whole result (the record count, a move past the loaded keys, a write)
+// waits for it first, so to every caller the result is always complete.
+//
 // Positions follow a record set's rules: before the first record (beginning of
 // file), on record 0..count-1, or after the last (end of file).
 class DataSource : public QObject {
@@ -68,10 +75,23 @@ public:
     // stays and the reason is returned.
     QString refresh();
 
+    // How many keys the first screen reads before the rest is read on a thread.
+    static constexpr int kFirstScreenRows = 128;
+
     bool hasResult() const { return hasResult_; }
-    int recordCount() const { return int(keys_.size()); }
+    int recordCount() const;  // waits for a loading result
+    // The keys known so far, without waiting: all of them once loading ended.
+    int loadedCount() const { return int(keys_.size()); }
+    bool loading() const { return loader_ != nullptr; }
+    // Counts the refreshes that succeeded: tells a result from the next one.
+    int refreshNumber() const { return refreshNumber_; }
+    // Waits, with waitStarted/waitEnded around it, for the rest of a loading result.
+    void finishLoading() const;
+
+    // A loading result is never empty and the position never passes its loaded
+    // keys, so none of these needs to wait.
     bool bof() const { return keys_.empty() || position_ < 0; }
-    bool eof() const { return keys_.empty() || position_ >= recordCount(); }
+    bool eof() const { return keys_.empty() || position_ >= loadedCount(); }
     int currentRecord() const { return (bof() || eof()) ? -1 : position_; }
 
     // Moves return false, and move nothing, where a record set refuses the move.
@@ -90,6 +110,9 @@ public:
     // database gives up at once (for painting); otherwise it waits for the
     // connection's busy timeout.
     RecordRow row(int index, RowWait wait = RowWait::Wait) const;
+    // The same for a loaded record, without copying: the reference is valid until
+    // the next read or change of this data source.
+    const RecordRow& rowView(int index, RowWait wait = RowWait::Wait) const;
     // The key (a21) of record `index`; 0 when there is no such record.
     long long recordKey(int index) const;
     // Forgets what was read of record `index`, so that its next read asks the
@@ -113,6 +136,15 @@ public:
 
 signals:
     void resultReplaced();
+    // A loading result is complete: records loadedBefore.. joined its end.
+    void rowsAppended(int loadedBefore);
+    // A caller waits for a loading result (the busy cursor's time).
+    void waitStarted();
+    void waitEnded();
+    // The rest of a result could not be read: the previous result is back.
+    void loadFailed(const QString& error);
+    // A loading result ended: complete, or failed and replaced by the previous one.
+    void loadingEnded(bool complete);
     void rowChanged(int index);
     void rowInserted(int index);
     void rowRemoved(int index);
@@ -124,16 +156,46 @@ private:
     // bound in order, in a transaction that commits only when it changed exactly
     // one record.
     QString runWrite(const QString& sql, std::span<const QString> values, long long key);
-    RecordRow readRow(long long key) const;
+    void readRow(long long key, RecordRow& row) const;
     void moveTo(int position);
+    QString orderedKeysText() const;
+    void startLoading();
+    // The loader's report, on the window thread.
+    void takeLoadedKeys();
+    void stopLoading() const;
+    void takeWholeResult(KeyList&& whole) const;
+    void restorePrevious(const QString& error) const;
+    void keepSpare(KeyList&& keys) const;
+    const RecordRow& failure(RowState state, QString error = {}) const;
+    const RecordRow& remember(long long key, RecordRow&& row) const;
+    void forget(long long key) const;
+    void clearRows() const;
 
     std::shared_ptr<Database> database_;
     QString table_;
+    QString rowSql_;  // a record's fields by key
     std::optional<RecordQuery> recordSource_;
     bool hasResult_ = false;
-    KeyList keys_;
-    int position_ = -1;
-    mutable std::unordered_map<long long, RecordRow> rowCache_;
+    bool previousHadResult_ = false;
+    int refreshNumber_ = 0;
+    // Completing a loading result changes what the caller sees no more than
+    // reading a field does: it is kept in mutable members.
+    mutable KeyList keys_;
+    mutable KeyList spare_;     // a previous result's memory, refilled by the next load
+    mutable KeyList previous_;  // the result a loading one replaced, until it completes
+    mutable int previousPosition_ = -1;
+    mutable std::unique_ptr<KeyLoader> loader_;
+    mutable int position_ = -1;
+
+    // Rows read lately, by key; when full, the oldest read makes room.
+    struct CachedRow {
+        RecordRow row;
+        std::size_t slot;
+    };
+    mutable std::unordered_map<long long, CachedRow> rowCache_;
+    mutable std::vector<long long> cacheSlots_;  // keys in reading order, a ring
+    mutable std::size_t nextSlot_ = 0;
+    mutable RecordRow failed_;  // the last failed read, for rowView
 };
 
 }  // namespace ldg

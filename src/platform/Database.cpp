@@ -142,6 +142,9 @@ Database::~Database()
 
 void Database::close()
 {
+    for (auto& [sql, statement] : kept_)
+        sqlite3_finalize(statement);
+    kept_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -154,6 +157,45 @@ void Database::registerTextFunctions(sqlite3* connection)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(connection, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(connection, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* Database::keptStatement(const QString& sql)
+{
+    if (!db_)
+        return nullptr;
+    for (auto& [text, statement] : kept_)
+        if (text == sql) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            return statement;
+        }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    kept_.emplace_back(sql, statement);
+    return statement;
+}
+
+void Database::addBackgroundRead(const void* owner, std::function<void()> finish)
+{
+    backgroundReads_.emplace_back(owner, std::move(finish));
+}
+
+void Database::removeBackgroundRead(const void* owner)
+{
+    std::erase_if(backgroundReads_, [owner](const auto& read) { return read.first == owner; });
+}
+
+void Database::finishBackgroundReads()
+{
+    while (!backgroundReads_.empty()) {
+        const auto [owner, finish] = backgroundReads_.back();
+        finish();
+        removeBackgroundRead(owner);
+    }
 }
 
 // Builds the new database beside its final name and moves it into place only when

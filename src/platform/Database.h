@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -33,11 +37,26 @@ public:
     // Makes `connection` compare and match text the way Ledgora does.
     static void registerTextFunctions(sqlite3* connection);
 
+    // A statement prepared once and kept until the connection closes, for a read
+    // that runs again and again. It comes back reset with no values bound; the
+    // caller resets it after use, so that no read stays open. nullptr when it
+    // cannot be prepared (lastError tells why) or the connection is closed.
+    sqlite3_stmt* keptStatement(const QString& sql);
+
+    // Reads of the file on other connections, still running (a data source
+    // completing its result). A write first has them finish, so that their read
+    // lock never makes it wait out the busy timeout.
+    void addBackgroundRead(const void* owner, std::function<void()> finish);
+    void removeBackgroundRead(const void* owner);
+    void finishBackgroundReads();
+
 private:
     QString createWithSchema() const;
 
     QString path_;
     sqlite3* db_ = nullptr;
+    std::vector<std::pair<QString, sqlite3_stmt*>> kept_;
+    std::vector<std::pair<const void*, std::function<void()>>> backgroundReads_;
 };
 
 // A prepared statement that is always finalized. Only program-built SQL text is

@@ -26,7 +26,10 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return capacity_; }
     long long operator[](std::size_t index) const { return data_[index]; }
+    const long long* begin() const { return data_; }
+    const long long* end() const { return data_ + size_; }
     long long at(std::size_t index) const
     {
         if (index >= size_)
@@ -41,15 +44,19 @@ public:
         data_[size_++] = key;
     }
 
+    // Empties the list and keeps its memory: refilling it touches no fresh pages.
+    void clear() { size_ = 0; }
+
     void erase(std::size_t index)
     {
         std::memmove(data_ + index, data_ + index + 1, (size_ - index - 1) * sizeof(long long));
         --size_;
     }
 
+    // Gives back a large unused tail; a little slack stays, for the next refill.
     void shrinkToFit()
     {
-        if (size_ > 0 && size_ < capacity_)
+        if (size_ > 0 && capacity_ - size_ > size_ / 4)
             resize(size_);
     }
 

@@ -50,6 +50,14 @@ void RecordTableModel::connectSource()
     if (!source_)
         return;
     connect(source_, &DataSource::resultReplaced, this, &RecordTableModel::refresh);
+    connect(source_, &DataSource::rowsAppended, this, [this](int first) {
+        const int count = source_->loadedCount();
+        if (first != rows_ || count <= rows_)
+            return refresh();
+        beginInsertRows({}, rows_, count - 1);
+        rows_ = count;
+        endInsertRows();
+    });
     connect(source_, &DataSource::rowChanged, this, [this](int row) {
         unreadable_.erase(row);
         emit dataChanged(index(row, 0), index(row, kUserFieldCount - 1));
@@ -72,7 +80,7 @@ void RecordTableModel::refresh()
 {
     beginResetModel();
     unreadable_.clear();
-    rows_ = source_ ? source_->recordCount() : 0;
+    rows_ = source_ ? source_->loadedCount() : 0;
     endResetModel();
 }
 
@@ -99,7 +107,7 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!source_ || !index.isValid() || index.row() >= source_->recordCount())
+    if (!source_ || !index.isValid() || index.row() >= source_->loadedCount())
         return {};
     if (role != Qt::DisplayRole)
         return {};
@@ -110,7 +118,7 @@ QString RecordTableModel::cellText(int row, int column) const
 {
     if (unreadable_.count(row))
         return kUnreadableText;
-    const RecordRow record = source_->row(row, RowWait::NoWait);
+    const RecordRow& record = source_->rowView(row, RowWait::NoWait);
     if (record.state == RowState::Unreadable) {
         unreadable_.insert(row);
         if (!retryTimer_->isActive())

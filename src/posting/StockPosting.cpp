@@ -61,6 +61,7 @@ QString noStockColumnText(PostingDirection direction)
 bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta)
 {
     DataSource& source = *account.source;
+    source.finishLoading();  // the write never runs beside the reading of a result
     const int current = source.currentRecord();
     const StockWriteResult result =
         addToStockField(source.database().handle(), source.table(), source.recordKey(current), k, delta);

@@ -23,6 +23,16 @@ bool loadSorted(Account& account, Form1& form, const ChosenSort& sort)
     return false;
 }
 
+// The count, or the warning that there are no records.
+void reportSorted(Form1& form, const DataSource& source, SortType type)
+{
+    const int count = source.recordCount();
+    if (count == 0)
+        WarningBox(&form, QStringLiteral("No Records for Sorting Process ! "));
+    else
+        form.ShowStatusMessage(sortedStatusText(type, count));
+}
+
 }  // namespace
 
 std::optional<ChosenSort> chosenSort(const Account& account)
@@ -45,11 +55,19 @@ void ApplyRecordSort(Account& account, Form1& form)
     const auto sort = chosenSort(account);
     if (!sort || !loadSorted(account, form, *sort))
         return;
-    const int count = account.source->recordCount();
-    if (count == 0)
-        WarningBox(&form, QStringLiteral("No Records for Sorting Process ! "));
-    else
-        form.ShowStatusMessage(sortedStatusText(sort->type, count));
+    DataSource* source = account.source;
+    if (!source->loading())
+        return reportSorted(form, *source, sort->type);
+    // A result still being read has records; its count is reported once it is
+    // complete, and not at all when a newer result replaced it first.
+    auto done = std::make_shared<QMetaObject::Connection>();
+    *done = QObject::connect(source, &DataSource::loadingEnded, &form,
+                             [done, &form, source, type = sort->type, refresh = source->refreshNumber()](
+                                 bool complete) {
+                                 QObject::disconnect(*done);
+                                 if (complete && source->refreshNumber() == refresh)
+                                     reportSorted(form, *source, type);
+                             });
 }
 
 void ApplyStartupSort(Account& account, Form1& form)

@@ -284,6 +284,28 @@ TEST(DataSource, ARowStaysValidAfterTheCacheMovesOn)
     EXPECT_EQ(kept.values[1], QString(200, QChar('x')));
 }
 
+TEST(DataSource, AFullRowCacheForgetsItsOldestRowsOneAtATime)
+{
+    Fixture fx;
+    fx.home.addRecords(1, {});
+    fx.home.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1099) "
+                    "INSERT INTO table1 (a1) SELECT 'record ' || i FROM n");
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    for (int i = 0; i <= 1024; ++i)  // one more than the cache keeps
+        ASSERT_TRUE(fx.source.row(i).readable());
+    // Another program changes every record: a row still kept shows what was read,
+    // a row read again shows the change.
+    fx.home.execute("UPDATE table1 SET a1 = 'changed'");
+    EXPECT_EQ(fx.source.row(1).values[0], "record 1");
+    EXPECT_EQ(fx.source.row(1024).values[0], "record 1024");
+    EXPECT_EQ(fx.source.row(0).values[0], "changed");  // the oldest made room
+    // A write of the program's own never leaves its old row kept.
+    fx.source.setCurrentRecord(2);
+    ASSERT_EQ(fx.source.updateField(1, "mine"), "");
+    EXPECT_EQ(fx.source.row(2).values[0], "mine");
+}
+
 TEST(DataSource, TellsAGoneRecordFromAnUnreadableDatabaseAndKeepsNoFailedRead)
 {
     Fixture fx;

@@ -8,7 +8,10 @@
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemModel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -152,4 +155,35 @@ TEST(SortAllRecords, TheCurrentRowFollowsTheNewResult)
     EXPECT_EQ(form.DataGrid1->row(), 0);
     EXPECT_EQ(form.DataGrid1->columnText(0), "first");
     EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Records Sorted Normal !  Total Record = 2");
+}
+
+TEST(SortAllRecords, ALargeResultShowsItsFirstScreenAndReportsTheWholeCountOnceRead)
+{
+    test::TestHome home;
+    home.addRecords(1, {});
+    const int records = 3 * DataSource::kFirstScreenRows;
+    home.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO table1 (a1) SELECT 'r' || i FROM n")
+                     .arg(records));
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    const QString total = QStringLiteral(" Records Sorted Normal !  Total Record = %1").arg(records);
+    for (int run = 0; run < 2; ++run) {
+        QTest::mouseClick(form.pb1a, Qt::LeftButton);
+        EXPECT_EQ(form.DataGrid1->columnText(0), "r1");
+        if (run == 0) {  // the status waits for the count, which the event loop brings
+            if (form.Adodc1->loading()) {
+                EXPECT_NE(form.sb1->panelText(StatusBar::MessagePanel), total);
+                QSignalSpy ended(form.Adodc1, &DataSource::loadingEnded);
+                ASSERT_TRUE(ended.wait(20000));
+            }
+        } else {  // a command that needs the whole result takes it in at once
+            QTest::keyClick(form.DataGrid1->view(), Qt::Key_F8);
+            EXPECT_EQ(form.DataGrid1->columnText(0), QStringLiteral("r%1").arg(records));
+        }
+        EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), run == 0 ? total : QStringLiteral(" Last Record !"));
+        EXPECT_EQ(form.DataGrid1->view()->model()->rowCount(), records);
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }

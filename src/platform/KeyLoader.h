@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/KeyList.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace ldg {
+
+// Reads the keys a statement returns (its first column) into `keys`; "" or
+// SQLite's message.
+QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, KeyList& keys);
+
+// Reads the record keys of one statement on a thread of its own, over a second,
+// read-only connection to the database file with the program's own NOCASE and
+// like(), so the window stays responsive while a large result is read.
+class KeyLoader {
+public:
+    // Starts reading `sql` (values bound in order) into `keys`, whose memory is
+    // reused. `finished` runs on the loader's thread when the keys are complete
+    // or the read failed.
+    KeyLoader(QString path, QString sql, QStringList values, KeyList keys, std::function<void()> finished);
+    ~KeyLoader() { stop(); }
+    KeyLoader(const KeyLoader&) = delete;
+    KeyLoader& operator=(const KeyLoader&) = delete;
+
+    // Whether the read ended (`finished` has run or is running).
+    bool done() const { return done_; }
+    // Waits for the thread; then the keys, or "" and the reason the read failed.
+    void wait();
+    // Stops a read still running and waits for its thread.
+    void stop();
+    KeyList& keys() { return keys_; }
+    const QString& error() const { return error_; }
+
+private:
+    void run();
+
+    QString path_, sql_;
+    QStringList values_;
+    KeyList keys_;
+    QString error_;
+    std::function<void()> finished_;
+    std::mutex connectionMutex_;  // guards connection_ against an interrupt while it closes
+    sqlite3* connection_ = nullptr;
+    bool stopped_ = false;
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+}  // namespace ldg
