@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     if (!form.Timer2->isActive())
         fail("the currency timer did not start");
     long ticks = 0;
-    QObject::connect(form.Timer2, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(form.Timer2, &ldg::CurrencyTimer::timeout, [&ticks] { ++ticks; });
 
     // One second to settle (first paints, the grid's first screen), then the measured idle time.
     runEventLoop(1.0);

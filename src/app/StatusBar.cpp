@@ -49,7 +49,11 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString& text)
 {
-    panels_.at(std::size_t(panel - 1))->setText(text);
+    QLabel* label = panels_.at(std::size_t(panel - 1));
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    emit panelTextChanged(panel);
 }
 
 void StatusBar::showClock()

@@ -22,6 +22,10 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
 
+signals:
+    // A panel shows another text (writing the text it shows raises nothing).
+    void panelTextChanged(int panel);
+
 private:
     void showClock();
 

@@ -196,6 +196,31 @@ RecordRow DataSource::readRow(long long key) const
     return row;
 }
 
+RecordRow DataSource::rereadRow(int index)
+{
+    if (index < 0 || index >= recordCount() || !database_->isOpen())
+        return row(index, RowWait::NoWait);
+    const long long key = keys_[std::size_t(index)];
+    const auto cached = rowCache_.find(key);
+    if (cached == rowCache_.end())
+        return row(index, RowWait::NoWait);
+    RecordRow fresh;
+    {
+        const NoBusyWait noWait(database_->handle());
+        fresh = readRow(key);
+    }
+    if (fresh.state == RowState::Unreadable)
+        return fresh;
+    const bool changed = !fresh.readable() || fresh.values != cached->second.values || fresh.null != cached->second.null;
+    if (fresh.readable())
+        cached->second = fresh;
+    else
+        rowCache_.erase(cached);
+    if (changed)
+        emit rowChanged(index);
+    return fresh;
+}
+
 QString DataSource::field(const QString& name) const
 {
     const int current = currentRecord();

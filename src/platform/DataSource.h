@@ -90,6 +90,10 @@ public:
     // database gives up at once (for painting); otherwise it waits for the
     // connection's busy timeout.
     RecordRow row(int index, RowWait wait = RowWait::Wait) const;
+    // Record `index` read again from the database without waiting, for a record
+    // another program may have changed: the views are told when it differs from
+    // what they show. A read that fails leaves what was read before in place.
+    RecordRow rereadRow(int index);
 
     // Inserts a record; it joins the end of the result and becomes current.
     QString addNew(const RecordFields& values);

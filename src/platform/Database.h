@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -29,6 +31,11 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void close();
     sqlite3* handle() const { return db_; }
+
+    // SQLite's data version of the connection: it changes when another program
+    // commits to the file. Nothing while the connection is closed or another
+    // program holds the file locked (it never waits).
+    std::optional<long long> dataVersion() const;
 
     // Makes `connection` compare and match text the way Ledgora does.
     static void registerTextFunctions(sqlite3* connection);
