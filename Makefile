@@ -21,13 +21,15 @@ test: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export bench_filter bench_currency_idle bench_compaction
+	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export bench_filter bench_currency_idle bench_compaction bench_report
+	: > build-bench/bench-results.tsv
 	./build-bench/bench_sort
 	./build-bench/bench_search
 	./build-bench/bench_export
 	./build-bench/bench_filter
 	./build-bench/bench_currency_idle
 	./build-bench/bench_compaction
+	./build-bench/bench_report
 
 clean:
 	rm -rf build build-test build-bench

@@ -196,16 +196,104 @@ long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& valu
 LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
                                     const RecordQuery& query)
 {
-    const std::string keysSql = query.keysText().toStdString();
+    return compareWithPlainLike(model, source, plain, query, query);
+}
+
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query, const RecordQuery& reference)
+{
+    const std::string keysSql = reference.keysText().toStdString();
     LikeComparison result;
-    result.ledgora = bestOf([&] {
-        requery(model, source, query);
-        readFirstScreen(model);
-        result.found = model.rowCount();
-    });
-    // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
-    result.sqlite = bestOf([&] { plainKeys(plain, keysSql, query.values, &result.plainFound); });
+    result.times = runPaired(
+        [&] {
+            requery(model, source, query);
+            readFirstScreen(model);
+            result.found = model.rowCount();
+        },
+        // SQLite's own LIKE folds ASCII letters only, so its count can be lower.
+        [&] { plainKeys(plain, keysSql, reference.values, &result.plainFound); });
     return result;
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double timed(const std::function<void()>& run, const std::function<void()>& prepare)
+{
+    if (prepare)
+        prepare();
+    const auto start = Clock::now();
+    run();
+    return seconds(start);
+}
+
+// One field of the results file: tabs and line breaks would split the row.
+std::string field(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+PairedResult runPaired(const std::function<void()>& ledgora, const std::function<void()>& reference, int pairs,
+                       const std::function<void()>& prepare)
+{
+    timed(ledgora, prepare);
+    timed(reference, prepare);
+    std::vector<double> a, b, ratios;
+    for (int i = 0; i < std::max(pairs, 1); ++i) {
+        a.push_back(timed(ledgora, prepare));
+        b.push_back(timed(reference, prepare));
+        ratios.push_back(a.back() / b.back());
+    }
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return {median(a), median(b), median(ratios), *low, *high};
+}
+
+std::string format(const char* pattern, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+std::string secondsText(double s)
+{
+    if (s >= 1)
+        return format("%.2f s", s);
+    return format(s >= 0.001 ? "%.1f ms" : "%.3f ms", s * 1000);
+}
+
+std::string ratioText(const PairedResult& r)
+{
+    return format("%.2fx", r.ratio) + format(" (%.2f", r.ratioLow) + format("..%.2f)", r.ratioHigh);
+}
+
+void reportRow(const std::string& name, const std::string& ledgora, const std::string& reference,
+               const std::string& ratio, const std::string& target, bool held)
+{
+    const std::string row = field(name) + '\t' + field(ledgora) + '\t' + field(reference) + '\t' + field(ratio) +
+                            '\t' + field(target) + '\t' + (held ? "yes" : "NO") + '\n';
+    std::printf("  row: %s", row.c_str());
+    std::fflush(stdout);
+    FILE* file = std::fopen(LEDGORA_BENCH_RESULTS, "a");
+    if (!file || std::fputs(row.c_str(), file) < 0 || std::fclose(file) != 0)
+        fail("results file", LEDGORA_BENCH_RESULTS);
+}
+
+bool reportPaired(const std::string& name, const PairedResult& r, double maxRatio)
+{
+    const bool held = r.ratio <= maxRatio;
+    reportRow(name, secondsText(r.ledgora), secondsText(r.reference), ratioText(r), format("<= %.2fx", maxRatio),
+              held);
+    return held;
 }
 
 }  // namespace ldg::bench

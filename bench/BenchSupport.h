@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 inline constexpr double kRatioTarget = 1.3;
 inline constexpr int kBenchRuns = 3;
+// Pairs of a paired run after the warm-up: at least five, so a median means something.
+inline constexpr int kPairs = 5;
 
 [[noreturn]] void fail(const char* what, const std::string& detail);
 
@@ -41,7 +43,7 @@ struct BenchDatabase {
 void fillTable1(sqlite3* db, int count);
 
 double seconds(Clock::time_point since);
-// One warm-up, then the best of kBenchRuns.
+// One warm-up, then the best of kBenchRuns: for a figure with no reference side.
 double bestOf(const std::function<void()>& run);
 // Heap in use, including the large blocks malloc serves with mmap.
 long long heapInUse();
@@ -58,14 +60,50 @@ sqlite3* openPlain(const std::string& path);
 // the number of rows into `rows` when given.
 long long plainKeys(sqlite3* db, const std::string& sql, const QStringList& values = {}, int* rows = nullptr);
 
+// ---------------------------------------------------------------------------
+// Paired runs and the results table.
+//
+// A paired run times side A (Ledgora) and side B (SQLite's own, or libxlsxwriter
+// alone) in turns, A B A B ..., after one untimed warm-up of each, so that a busy
+// machine slows both sides alike. Each pair gives one ratio A / B.
+
+struct PairedResult {
+    double ledgora = 0;    // median seconds of side A
+    double reference = 0;  // median seconds of side B
+    double ratio = 0;      // median of the per-pair ratios A / B
+    double ratioLow = 0, ratioHigh = 0;  // the lowest and highest per-pair ratio
+};
+
+// `prepare`, when given, runs untimed before every run of either side (a fresh
+// copy of a file, say).
+PairedResult runPaired(const std::function<void()>& ledgora, const std::function<void()>& reference,
+                       int pairs = kPairs, const std::function<void()>& prepare = {});
+
+// Appends one row to the results file in the build folder (and echoes it), which
+// bench_report prints as one table once every benchmark has run; `make bench`
+// empties the file first. A row without a reference side takes "-" for the
+// reference and the ratio.
+void reportRow(const std::string& name, const std::string& ledgora, const std::string& reference,
+               const std::string& ratio, const std::string& target, bool held);
+// The row of a paired run: both medians in seconds, the median ratio with its
+// range, held when the median ratio is at most `maxRatio`. Returns held.
+bool reportPaired(const std::string& name, const PairedResult& result, double maxRatio = kRatioTarget);
+
+std::string secondsText(double seconds);                      // "1.24 s", "243.0 ms", "0.125 ms"
+std::string ratioText(const PairedResult& result);            // "1.12x (1.05..1.20)"
+std::string format(const char* pattern, double value);        // printf of one number
+
 // One query through the program (requery + first screen) beside SQLite's own run
-// of its keys statement on `plain`: the best times and the rows each found.
+// of its keys statement on `plain`, paired; and the rows each found.
 struct LikeComparison {
-    double ledgora = 0, sqlite = 0;
+    PairedResult times;
     int found = 0, plainFound = 0;
-    double ratio() const { return ledgora / sqlite; }
 };
 LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
                                     const RecordQuery& query);
+// The same with another keys statement on SQLite's side: what a plain program
+// would run for the same records.
+LikeComparison compareWithPlainLike(RecordTableModel& model, DataSource& source, sqlite3* plain,
+                                    const RecordQuery& query, const RecordQuery& reference);
 
 }  // namespace ldg::bench

@@ -5,7 +5,7 @@
 //
 //   bench_compaction [N]     N records in table1, 1000000 by default
 //
-// Compaction times are the best of three runs after one warm-up.
+// The two compactions run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "app/Form1.h"
@@ -75,24 +75,23 @@ int main(int argc, char** argv)
     copyFile(bench.path, original);
     const QString work = folder.filePath("Database.db");
 
-    // The fresh copy to compact is made, and on disk, outside the timing: one warm-up, best of the runs.
-    double ledgora = 0;
-    for (int run = 0; run <= kBenchRuns; ++run) {
+    // Before every run, untimed: a fresh copy to compact, on disk, so that its own
+    // write-back does not compete with the timed run.
+    const auto freshCopy = [&] {
         copyFile(original, work);
-        ::sync();  // the copy's own write-back must not compete with the timed run
-        const auto start = Clock::now();
+        ::sync();
+    };
+    const auto compact = [&] {
         if (const QString error = ldg::CompactData(work, ldg::temporaryDatabasePath(work)); !error.isEmpty())
             fail("compaction", error.toStdString());
-        const double took = seconds(start);
-        if (run == 1 || (run > 1 && took < ledgora))
-            ledgora = took;
-    }
-    const double plain = bestOf([&] { plainVacuumInto(original, folder.filePath("Plain.db")); });
-    std::printf("\n%-40s %10s %10s %7s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "result");
-    const double ratio = ledgora / plain;
-    std::printf("%-40s %10.3f %10.3f %6.2fx  %s\n", "compaction after deleting a tenth", ledgora, plain, ratio,
-                ratio <= kRatioTarget ? "ok" : "SLOWER THAN TARGET");
-    std::printf("  file %lld -> %lld bytes\n", QFileInfo(original).size(), QFileInfo(work).size());
+    };
+    const PairedResult times = runPaired(
+        compact, [&] { plainVacuumInto(original, folder.filePath("Plain.db")); }, kPairs, freshCopy);
+    reportPaired("compaction after deleting a tenth, vs VACUUM INTO", times);
+    // The last run was SQLite's: compact once more for the window below.
+    freshCopy();
+    compact();
+    std::printf("    file %lld -> %lld bytes\n", QFileInfo(original).size(), QFileInfo(work).size());
 
     // The main window on the compacted file, as the program finds it.
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
@@ -106,7 +105,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kMoves; ++i)
         ldg::Toolbar1_ButtonClick(form, i % 2 == 0 ? 10 : 7);  // Last Record, First Record
     const double perMove = seconds(start) / kMoves;
-    std::printf("%-40s %10.6f %10s %7s  %s  (%d records)\n", "Last / First Record, per command", perMove, "-", "-",
-                perMove < 0.001 ? "ok" : "SLOWER THAN TARGET", form.Adodc1->recordCount());
+    reportRow("Last / First Record, per command", secondsText(perMove), "-", "-", "< 1 ms", perMove < 0.001);
+    std::printf("    %d records\n", form.Adodc1->recordCount());
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 // It runs headless (QT_QPA_PLATFORM=offscreen) unless a platform is set.
 
+#include "BenchSupport.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "platform/AppPaths.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
                 qPrintable(form.sb1->panelText(ldg::StatusBar::SecondCurrencyPanel)));
     std::printf("  %.1f s: %ld ticks (%.1f per second), %.1f ms of CPU, %.3f%% of one core (target < %.1f%%)\n",
                 wall, ticks, ticks / wall, cpu * 1000, percent, kCpuTarget);
-    std::printf("%s\n", percent < kCpuTarget ? "Meets the target." : "Misses the target.");
+    ldg::bench::reportRow("idle CPU, both currency slots on (" + QGuiApplication::platformName().toStdString() + ")",
+                          ldg::bench::format("%.2f %%", percent), "-", "-",
+                          ldg::bench::format("< %.1f %%", kCpuTarget), percent < kCpuTarget);
     return 0;
 }

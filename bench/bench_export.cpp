@@ -5,7 +5,7 @@
 //
 //   bench_export [N]     N records of 20 filled fields in table1, 100000 by default
 //
-// Each time is the best of five runs after one warm-up, the two sides taking turns.
+// The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "export/RecordExport.h"
@@ -31,7 +31,6 @@ namespace {
 
 constexpr double kThroughputTarget = 0.9;  // at least this share of libxlsxwriter's own rate
 constexpr double kHeapGrowthLimit = 1.5;   // peak heap at N records against N/10
-constexpr int kRuns = 5;
 
 const ldg::RecordQuery kByKey{QStringLiteral("table1"), {}, {}, QStringLiteral("a21 ASC")};
 
@@ -146,22 +145,14 @@ int main(int argc, char** argv)
     const std::string alonePath = out.filePath(QStringLiteral("alone.xlsx")).toStdString();
 
     const std::vector<Cell> cells = loadCells(db, count);
-    // Interleaved, so that a busy machine slows both sides alike.
-    double alone = 1e300, ledgora = 1e300;
-    for (int run = 0; run <= kRuns; ++run) {
-        auto start = Clock::now();
-        writeAlone(cells, alonePath);
-        const double a = seconds(start);
-        start = Clock::now();
-        exportRecords(db, kByKey, ledgoraPath);
-        const double l = seconds(start);
-        if (run > 0) {  // the first is the warm-up
-            alone = std::min(alone, a);
-            ledgora = std::min(ledgora, l);
-        }
-    }
-    const double share = alone / ledgora;
-    const double cellsPerSecond = double(count) * 20 / ledgora;
+    std::printf("Median of %d pairs after one warm-up each; %d records x 20 fields\n\n", kPairs, count);
+    // At least kThroughputTarget of libxlsxwriter's rate is at most 1 / kThroughputTarget of its time.
+    const PairedResult times = runPaired([&] { exportRecords(db, kByKey, ledgoraPath); },
+                                         [&] { writeAlone(cells, alonePath); });
+    reportPaired("export: " + std::to_string(count) + " records x 20 fields vs libxlsxwriter alone", times,
+                 1 / kThroughputTarget);
+    std::printf("    %.0f cells/s; libxlsxwriter alone writes the same cells from memory\n",
+                double(count) * 20 / times.ledgora);
 
     const int tenth = count / 10;
     const ldg::RecordQuery firstTenth{QStringLiteral("table1"), QStringLiteral("a21 <= ?"),
@@ -170,15 +161,10 @@ int main(int argc, char** argv)
     const long long heapAll = peakHeapDuring([&] { exportRecords(db, kByKey, ledgoraPath); });
     const double growth = double(heapAll) / double(std::max(heapTenth, 1LL));
 
-    std::printf("Best of %d runs after one warm-up; %d records x 20 fields\n\n", kRuns, count);
-    std::printf("libxlsxwriter alone, cells from memory: %8.3f s\n", alone);
-    std::printf("Ledgora export, cells from the database: %7.3f s  (%.0f cells/s)\n", ledgora, cellsPerSecond);
-    const bool fast = share >= kThroughputTarget;
-    std::printf("throughput: %.2fx libxlsxwriter's (target >= %.1fx)  %s\n", share, kThroughputTarget,
-                fast ? "PASS" : "FAIL");
-    const bool flat = growth <= kHeapGrowthLimit;
-    std::printf("peak heap during the export: %lld KB at %d records, %lld KB at %d (%.2fx; limit %.1fx)  %s\n",
-                heapTenth / 1024, tenth, heapAll / 1024, count, growth, kHeapGrowthLimit, flat ? "PASS" : "FAIL");
+    reportRow("export: peak heap, " + std::to_string(count) + " records vs " + std::to_string(tenth),
+              format("%.2fx", growth), "-", "-", format("<= %.1fx", kHeapGrowthLimit), growth <= kHeapGrowthLimit);
+    std::printf("    peak heap during the export: %lld KB at %d records, %lld KB at %d\n", heapTenth / 1024, tenth,
+                heapAll / 1024, count);
     std::printf("workbook size: %lld KB\n", QFileInfo(ledgoraPath).size() / 1024);
     return 0;
 }

@@ -1,11 +1,11 @@
 // Filter benchmark: the query page's ten-pattern filter through Ledgora's data
 // source and grid model (its Unicode-aware LIKE and NOCASE), beside plain SQLite
-// running the same keys statement with the same bound patterns and its own
-// ASCII LIKE.
+// running the filter as a LIKE on every box with the same bound patterns and its
+// own ASCII LIKE.
 //
 //   bench_filter [N]     N records in table1, 1000000 by default
 //
-// Each time is the best of three runs after one warm-up.
+// The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "advanced_search/FilterQuery.h"
@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,20 @@ ldg::RecordQuery caseQuery(const QString& table, const Case& c)
     return ldg::filterQuery(table, boxes, c.order, QString::fromUtf8(c.sortField));
 }
 
+// The filter as a plain program would run it: a LIKE for every box, an empty one included.
+ldg::RecordQuery likeOnEveryBox(const ldg::RecordQuery& filter, const Case& c)
+{
+    ldg::RecordQuery query{filter.table, QStringLiteral("a21"), {}, filter.order};
+    for (int k = 1; k <= ldg::kFilterBoxCount; ++k) {
+        const auto given = std::find_if(c.patterns.begin(), c.patterns.end(), [k](const Pattern& p) { return p.field == k; });
+        const bool typed = given != c.patterns.end();
+        query.condition += QStringLiteral(" AND a%1 LIKE ?").arg(k);
+        query.values << ldg::likePattern(typed ? given->mode : MatchMode::Contains,
+                                         typed ? QString::fromUtf8(given->text) : QString());
+    }
+    return query;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,23 +91,20 @@ int main(int argc, char** argv)
     ldg::RecordTableModel model;
     sqlite3* plain = openPlain(bench.path.toStdString());
 
-    std::printf("Best of %d runs after one warm-up; target: ratio <= %.1fx\n\n", kBenchRuns, kRatioTarget);
-    std::printf("%-40s %10s %10s %7s %9s %9s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "found", "SQLite",
-                "result");
+    std::printf("Median of %d pairs after one warm-up each; target: ratio <= %.1fx\n\n", kPairs, kRatioTarget);
 
     bool allPass = true;
     for (const Case& c : cases) {
         const ldg::RecordQuery query = caseQuery(table, c);
-        const LikeComparison run = compareWithPlainLike(model, source, plain, query);
-        const bool pass = run.ratio() <= kRatioTarget;
-        allPass = allPass && pass;
-        std::printf("%-40s %10.3f %10.3f %6.2fx %9d %9d  %s\n", c.name, run.ledgora, run.sqlite, run.ratio(), run.found,
-                    run.plainFound,
-                    pass ? "PASS" : "FAIL");
-        std::printf("    patterns: '%s'\n", query.values.join(QStringLiteral("', '")).toUtf8().constData());
+        const ldg::RecordQuery reference = likeOnEveryBox(query, c);
+        const LikeComparison run = compareWithPlainLike(model, source, plain, query, reference);
+        allPass = reportPaired(std::string("filter: ") + c.name, run.times) && allPass;
+        std::printf("    found %d (SQLite's ASCII LIKE %d); patterns: '%s'\n", run.found, run.plainFound,
+                    reference.values.join(QStringLiteral("', '")).toUtf8().constData());
         std::fflush(stdout);
     }
     std::printf("    statement: %s\n", caseQuery(table, cases[0]).keysText().toUtf8().constData());
+    std::printf("    SQLite's: %s\n", likeOnEveryBox(caseQuery(table, cases[0]), cases[0]).keysText().toUtf8().constData());
     sqlite3_close_v2(plain);
 
     std::printf("\n%s\n", allPass ? "All cases meet the target." : "Some cases miss the target.");

@@ -4,7 +4,7 @@
 //
 //   bench_sort [N]     N records in table1, 1000000 by default
 //
-// Each time is the best of three runs after one warm-up.
+// The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
 #include "platform/DataSource.h"
@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -62,35 +63,30 @@ int main(int argc, char** argv)
     ldg::RecordTableModel model;
     sqlite3* plain = openPlain(pathUtf8);
 
-    std::printf("Best of %d runs after one warm-up; targets: ratio <= %.1fx, < %.0f bytes/record\n\n", kBenchRuns,
+    std::printf("Median of %d pairs after one warm-up each; targets: ratio <= %.1fx, < %.0f bytes/record\n\n", kPairs,
                 kRatioTarget, kBytesPerRecordTarget);
-    std::printf("%-32s %10s %10s %7s %12s %10s  %s\n", "case", "Ledgora s", "SQLite s", "ratio", "bytes/rec",
-                "keys B/rec", "result");
 
     bool allPass = true;
+    double largestPerRecord = 0;
     for (const Case& c : cases) {
         const std::string keysSql = c.query.keysText().toStdString();
         long long rows = 0;
 
-        double ledgora = 0;
-        if (c.startup) {
-            ledgora = bestOf([&] {
+        const auto ledgora = [&] {
+            if (c.startup) {
                 auto fresh = std::make_shared<ldg::Database>(path);
                 ldg::DataSource startupSource(fresh, table);
                 ldg::RecordTableModel startupModel;
                 requery(startupModel, startupSource, c.query);
                 readFirstScreen(startupModel);
                 rows = startupModel.rowCount();
-            });
-        } else {
-            ledgora = bestOf([&] {
+            } else {
                 requery(model, source, c.query);
                 readFirstScreen(model);
                 rows = model.rowCount();
-            });
-        }
-
-        const double sqlite = bestOf([&] {
+            }
+        };
+        const auto sqlite = [&] {
             if (c.startup) {
                 sqlite3* db = openPlain(pathUtf8);
                 plainKeys(db, keysSql);
@@ -98,7 +94,9 @@ int main(int argc, char** argv)
             } else {
                 plainKeys(plain, keysSql);
             }
-        });
+        };
+        allPass = reportPaired(std::string("sort: ") + c.name, runPaired(ledgora, sqlite)) && allPass;
+        std::printf("    %s\n", keysSql.c_str());
 
         // What a result adds to the heap: a fresh data source on the open connection.
         double bytesPerRecord = 0;
@@ -113,15 +111,14 @@ int main(int argc, char** argv)
                 fail("record count", std::to_string(fresh.recordCount()) + " vs " + std::to_string(rows));
         }
         const double keysPerRecord = double(rows) * 8.0 / count;
-
-        const double ratio = ledgora / sqlite;
-        const bool pass = ratio <= kRatioTarget && bytesPerRecord < kBytesPerRecordTarget;
-        allPass = allPass && pass;
-        std::printf("%-32s %10.3f %10.3f %6.2fx %12.1f %10.1f  %s\n", c.name, ledgora, sqlite, ratio, bytesPerRecord,
-                    keysPerRecord, pass ? "PASS" : "FAIL");
-        std::printf("    %s\n", keysSql.c_str());
+        largestPerRecord = std::max(largestPerRecord, bytesPerRecord);
+        std::printf("    heap %.1f B/record, keys alone %.1f B/record\n", bytesPerRecord, keysPerRecord);
         std::fflush(stdout);
     }
+    const bool small = largestPerRecord < kBytesPerRecordTarget;
+    allPass = allPass && small;
+    reportRow("sort: heap per record, largest of the cases", format("%.1f B", largestPerRecord), "-", "-",
+              format("< %.0f B", kBytesPerRecordTarget), small);
     sqlite3_close_v2(plain);
 
     std::printf("\n%s\n", allPass ? "All cases meet the targets." : "Some cases miss the targets.");

@@ -45,6 +45,17 @@ QString likePattern(MatchMode mode, const QString& text)
     return percent + text + percent;
 }
 
+namespace {
+
+// A pattern of '%' alone matches every value that is not NULL (the program's
+// like() reads numbers and blobs as text), so an empty box needs no like() call.
+bool matchesEveryValue(const QString& pattern)
+{
+    return !pattern.isEmpty() && pattern.count(QLatin1Char('%')) == pattern.size();
+}
+
+}  // namespace
+
 RecordQuery filterQuery(const QString& table, const std::array<FilterBoxInput, kFilterBoxCount>& boxes,
                         FilterOrder order, const QString& sortField)
 {
@@ -53,8 +64,13 @@ RecordQuery filterQuery(const QString& table, const std::array<FilterBoxInput, k
         const FilterBoxInput& box = boxes[std::size_t(k - 1)];
         if (!box.mode)
             continue;
+        const QString pattern = likePattern(*box.mode, box.text);
+        if (matchesEveryValue(pattern)) {
+            query.condition += QStringLiteral(" AND a%1 IS NOT NULL").arg(k);
+            continue;
+        }
         query.condition += QStringLiteral(" AND a%1 LIKE ?").arg(k);
-        query.values << likePattern(*box.mode, box.text);
+        query.values << pattern;
     }
     // Only a field name the page itself writes ("a1".."a10") reaches the statement.
     bool known = false;

@@ -49,7 +49,8 @@ QString likePattern(MatchMode mode, const QString& text);
 
 // The filter over `table`: every record whose field aK matches box K's pattern,
 // for each box with a mode, in the given order (`sortField` "a1".."a10" for the
-// sorted orders). The patterns are bound values.
+// sorted orders). The patterns are bound values; a pattern of '%' alone (an
+// empty box) becomes "aK IS NOT NULL", which selects the same records.
 RecordQuery filterQuery(const QString& table, const std::array<FilterBoxInput, kFilterBoxCount>& boxes,
                         FilterOrder order, const QString& sortField);
 

@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace ldg {
@@ -85,6 +86,54 @@ inline char32_t foldedAt(const char32_t* table, const char* s, std::size_t n, st
     return folded(table, nextCodePoint(s, n, i));
 }
 
+// Every code point whose folded form is another one, ordered by that form: the
+// characters that fold to a letter besides the letter itself.
+struct FoldSource {
+    char32_t folded, source;
+    bool operator<(const FoldSource& other) const { return folded < other.folded; }
+};
+
+const std::vector<FoldSource>& foldSources()
+{
+    static const std::vector<FoldSource> sources = [] {
+        std::vector<FoldSource> v;
+        for (char32_t cp = 0; cp <= 0x10FFFF; ++cp)
+            if (const char32_t f = QChar::toCaseFolded(cp); f != cp)
+                v.push_back({f, cp});
+        std::stable_sort(v.begin(), v.end());
+        return v;
+    }();
+    return sources;
+}
+
+// The bytes at which nextCodePoint can read a character that folds to `literal`:
+// the first byte of each length it decodes a source from (it takes the long
+// forms too), and a byte standing for itself. None when a byte inside a
+// character could stand for the literal: passing over bytes would then be unsafe.
+std::optional<LikePattern::StartBytes> startBytes(char32_t literal)
+{
+    LikePattern::StartBytes starts{};
+    std::vector<char32_t> sources = {literal};
+    const auto& all = foldSources();
+    for (auto [it, end] = std::equal_range(all.begin(), all.end(), FoldSource{literal, 0}); it != end; ++it)
+        sources.push_back(it->source);
+    for (const char32_t cp : sources) {
+        if (cp < 0x80)
+            starts[cp] = true;
+        else if (cp < 0xC0)
+            return std::nullopt;  // a lone continuation byte stands for it
+        else if (cp < 0x100)
+            starts[cp] = true;
+        if (cp < 0x800)
+            starts[0xC0 | (cp >> 6)] = true;
+        if (cp < 0x10000)
+            starts[0xE0 | (cp >> 12)] = true;
+        if (cp < 0x200000)
+            starts[0xF0 | (cp >> 18)] = true;
+    }
+    return starts;
+}
+
 }  // namespace
 
 int compareNoCase(const char* a, std::size_t na, const char* b, std::size_t nb)
@@ -136,6 +185,45 @@ LikePattern::LikePattern(const char* s, std::size_t n, char32_t escape)
     }
     matchesAll_ = !items_.empty() && std::all_of(items_.begin(), items_.end(),
                                                  [](const Item& item) { return item.kind == Item::All; });
+    for (std::size_t k = 1; k < items_.size(); ++k)
+        if (items_[k].kind == Item::Literal && items_[k - 1].kind == Item::All)
+            if (const auto starts = startBytes(items_[k].folded)) {
+                items_[k].starts = int(starts_.size());
+                starts_.push_back(*starts);
+            }
+}
+
+std::size_t LikePattern::nextCandidate(const Item& literal, const char* text, std::size_t nt,
+                                       std::size_t from) const
+{
+    const char32_t* table = foldTable();
+    if (literal.starts >= 0) {
+        // Bytes that begin no character folding to the literal are passed unread.
+        const StartBytes& starts = starts_[std::size_t(literal.starts)];
+        const auto* bytes = reinterpret_cast<const Byte*>(text);
+        while (true) {
+            // Four at a time first: the loop runs over whole fields of other scripts.
+            while (from + 4 <= nt &&
+                   !(starts[bytes[from]] | starts[bytes[from + 1]] | starts[bytes[from + 2]] | starts[bytes[from + 3]]))
+                from += 4;
+            while (from < nt && !starts[bytes[from]])
+                ++from;
+            if (from == nt)
+                return nt;
+            std::size_t next = from;
+            if (foldedAt(table, text, nt, next) == literal.folded)
+                return from;
+            from = next;
+        }
+    }
+    // Every character read, with one decoding each.
+    while (from < nt) {
+        std::size_t next = from;
+        if (foldedAt(table, text, nt, next) == literal.folded)
+            break;
+        from = next;
+    }
+    return from;
 }
 
 bool LikePattern::matches(const char* text, std::size_t nt) const
@@ -152,13 +240,11 @@ bool LikePattern::matches(const char* text, std::size_t nt) const
     // decoded as it is read, positions are byte offsets.
     std::size_t pi = 0, ti = 0;
     std::size_t starP = kNone, starT = 0;
-    // Where a '%' hands over to an ASCII character, the ASCII characters that are
-    // not it are passed at once (other characters may fold to ASCII: they stop).
+    // Where a '%' hands over to a character, the text characters that do not fold
+    // to it cannot start the rest of the match: pass them at once.
     const auto skipToCandidate = [&](std::size_t from) {
-        if (pi < p.size() && p[pi].kind == Item::Literal && p[pi].folded < 0x80) {
-            while (from < nt && Byte(text[from]) < 0x80 && table[Byte(text[from])] != p[pi].folded)
-                ++from;
-        }
+        if (pi < p.size() && p[pi].kind == Item::Literal)
+            return nextCandidate(p[pi], text, nt, from);
         return from;
     };
     while (ti < nt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -25,12 +26,19 @@ public:
     LikePattern(const char* pattern, std::size_t length, char32_t escape);
     bool matches(const char* text, std::size_t length) const;
 
+    // The bytes of a text at which a character that folds to `literal` can begin.
+    using StartBytes = std::array<bool, 256>;
+
 private:
     struct Item {
         enum Kind { Literal, One, All } kind;
         char32_t folded;  // of a Literal
+        int starts = -1;  // of a Literal after '%': its StartBytes in starts_, when usable
     };
+    std::size_t nextCandidate(const Item& literal, const char* text, std::size_t length, std::size_t from) const;
+
     std::vector<Item> items_;
+    std::vector<StartBytes> starts_;
     bool matchesNothing_ = false;  // the pattern ends in its escape character
     bool matchesAll_ = false;      // the pattern is '%' alone, once or more
 };

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -256,4 +259,173 @@ TEST(TextCollation, LikeAnswersAsSqliteDoesOnAscii)
     EXPECT_EQ(answers(builtin, "a", &two), "error");
     sqlite3_close(builtin);
     sqlite3_close(ours);
+}
+
+namespace {
+
+// The rule itself, slowly: both sides decoded and folded character by character,
+// every split of the text tried at each '%'.
+bool referenceLike(const std::u32string& p, std::size_t pi, const std::u32string& t, std::size_t ti)
+{
+    if (pi == p.size())
+        return ti == t.size();
+    if (p[pi] == U'%') {
+        for (std::size_t k = ti; k <= t.size(); ++k)
+            if (referenceLike(p, pi + 1, t, k))
+                return true;
+        return false;
+    }
+    return ti < t.size() && (p[pi] == U'_' || p[pi] == t[ti]) && referenceLike(p, pi + 1, t, ti + 1);
+}
+
+std::u32string foldedCodePoints(const QString& s)
+{
+    std::u32string out;
+    for (const char32_t c : s.toUcs4())
+        out += QChar::toCaseFolded(c);
+    return out;
+}
+
+// Every text against every pattern; the first differences reported, their number returned.
+int differencesFromReference(const QStringList& patterns, const QStringList& texts, int* matched)
+{
+    std::vector<std::u32string> foldedTexts;
+    for (const QString& t : texts)
+        foldedTexts.push_back(foldedCodePoints(t));
+    int differences = 0;
+    for (const QString& pattern : patterns) {
+        const QByteArray p = pattern.toUtf8();
+        const LikePattern compiled(p.constData(), std::size_t(p.size()), 0);
+        const std::u32string foldedPattern = foldedCodePoints(pattern);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QByteArray t = texts[i].toUtf8();
+            const bool expected = referenceLike(foldedPattern, 0, foldedTexts[std::size_t(i)], 0);
+            *matched += expected;
+            if (compiled.matches(t.constData(), std::size_t(t.size())) != expected && ++differences <= 10)
+                ADD_FAILURE() << "'" << qPrintable(texts[i]) << "' LIKE '" << qPrintable(pattern) << "' should be "
+                              << expected;
+        }
+    }
+    return differences;
+}
+
+QStringList wordsUpTo(const QString& alphabet, int length)
+{
+    QStringList words = {""};
+    for (qsizetype from = 0; from < words.size(); ++from)
+        if (words[from].toUcs4().size() < length)
+            for (const char32_t c : alphabet.toUcs4())
+                words << words[from] + QString::fromUcs4(&c, 1);
+    return words;
+}
+
+}  // namespace
+
+// Turkish, German and French letters and those whose folding crosses into
+// another letter's: dotted and dotless i (İ and ı fold to themselves), ß and
+// its capital ẞ (three bytes folding to two), É, the Kelvin sign (folds to k),
+// the long s (folds to s), final sigma.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnEveryShortNonAsciiText)
+{
+    const QStringList patterns = wordsUpTo(QString::fromUtf8("%_iİßék"), 3);
+    const QStringList texts = wordsUpTo(QString::fromUtf8("iIİıßẞéÉ\u212Ax"), 3);
+    int matched = 0;
+    EXPECT_EQ(differencesFromReference(patterns, texts, &matched), 0);
+    EXPECT_GT(matched, 1000);
+}
+
+// Longer texts in several scripts, where a '%' passes over many characters of
+// one, two, three and four bytes before its next pattern character.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnLongerMixedTexts)
+{
+    const QString letters = QString::fromUtf8("aAsSſkK\u212AiİıéèêëßẞçÇşŞğσςΣшШѐЀ漢😀 -");
+    const std::vector<char32_t> alphabet = [&] {
+        const auto ucs4 = letters.toUcs4();
+        return std::vector<char32_t>(ucs4.begin(), ucs4.end());
+    }();
+    std::mt19937 rng(4711);
+    const auto word = [&](int maxLength, bool wildcards) {
+        const int length = std::uniform_int_distribution<int>(0, maxLength)(rng);
+        QString out;
+        for (int i = 0; i < length; ++i) {
+            const int pick = std::uniform_int_distribution<int>(0, int(alphabet.size()) + (wildcards ? 3 : -1))(rng);
+            const char32_t c = pick < int(alphabet.size()) ? alphabet[std::size_t(pick)] : (pick % 2 ? U'%' : U'_');
+            out += QString::fromUcs4(&c, 1);
+        }
+        return out;
+    };
+    QStringList patterns, texts = {"Ilık boru", "STRASSE", "Straße", "ÉCROU ÇİVİ", "şaft Şaft ŞAFT"};
+    for (int i = 0; i < 300; ++i)
+        patterns << word(5, true);
+    for (int i = 0; i < 300; ++i)
+        texts << word(16, false);
+    // Patterns cut from the texts (whole characters), so that many match.
+    const auto cut = [](const QList<uint>& t, qsizetype from, qsizetype length) {
+        const QList<uint> part = t.mid(from, length);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size());
+    };
+    for (int i = 0; i < 300; ++i) {
+        const QList<uint> t = texts[std::uniform_int_distribution<qsizetype>(0, texts.size() - 1)(rng)].toUcs4();
+        const qsizetype from = std::uniform_int_distribution<qsizetype>(0, t.size())(rng);
+        patterns << "%" + cut(t, from, 3).toUpper() + "%" + cut(t, from + 5, 2) + (i % 2 ? "%" : "");
+    }
+    patterns << QString::fromUtf8("%ılık%") << QString::fromUtf8("%strasse") << QString::fromUtf8("%ß%")
+             << QString::fromUtf8("%écrou%") << QString::fromUtf8("%çivi") << QString::fromUtf8("ş%ş%");
+    int matched = 0;
+    EXPECT_EQ(differencesFromReference(patterns, texts, &matched), 0);
+    EXPECT_GT(matched, 300);
+}
+
+namespace {
+
+// The decoding like() documents: a byte that begins no complete sequence stands
+// for itself, long forms are read as what they encode.
+std::u32string decodedAsDocumented(const std::string& s)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c0 = static_cast<unsigned char>(s[i]);
+        const int extra = (c0 & 0xE0) == 0xC0 ? 1 : (c0 & 0xF0) == 0xE0 ? 2 : (c0 & 0xF8) == 0xF0 ? 3 : 0;
+        char32_t cp = extra == 1 ? c0 & 0x1F : extra == 2 ? c0 & 0x0F : c0 & 0x07;
+        bool whole = extra > 0 && i + extra < s.size();
+        for (int k = 1; whole && k <= extra; ++k) {
+            whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        out += QChar::toCaseFolded(whole ? cp : char32_t(c0));
+        i += whole ? std::size_t(extra) + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Bytes that are no UTF-8, and long forms, where a '%' passes over bytes unread:
+// a lone byte of a Latin-1 letter, a lone µ (folds to μ), the long forms of 'a'.
+TEST(TextCollation, LikeAnswersAsTheFoldingRuleDoesOnBytesThatAreNotUtf8)
+{
+    const std::vector<std::string> pieces = {"a", "A", "\xC1\xA1", "\xE0\x81\xA1", "\xF0\x80\x81\xA1", "\xE9",
+                                             "\xC9", "é", "É", "\xB5", "µ", "μ", "Μ", "\xAA", "ª", "ſ", "S",
+                                             "\xE2\x84\xAA", "k", "\xE2\x84", "\x80", "ш", "x", "\xFF"};
+    const std::vector<std::string> patternPieces = {"%", "%", "_", "a", "é", "\xE9", "μ", "ª", "s", "k", "ш", "x"};
+    std::mt19937 rng(1234);
+    const auto join = [&](const std::vector<std::string>& from, int maxLength) {
+        std::string out;
+        for (int n = std::uniform_int_distribution<int>(0, maxLength)(rng); n > 0; --n)
+            out += from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+        return out;
+    };
+    int differences = 0, matched = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string pattern = "%" + join(patternPieces, 3);
+        const std::string text = join(pieces, 10);
+        const auto p = exactCopy(pattern), t = exactCopy(text);
+        const bool expected = referenceLike(decodedAsDocumented(pattern), 0, decodedAsDocumented(text), 0);
+        matched += expected;
+        if (likeNoCase(p.get(), pattern.size(), t.get(), text.size(), 0) != expected && ++differences <= 10)
+            ADD_FAILURE() << "text " << ::testing::PrintToString(text) << " pattern "
+                          << ::testing::PrintToString(pattern) << " should be " << expected;
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(matched, 300);
 }

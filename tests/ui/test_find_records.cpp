@@ -141,11 +141,12 @@ TEST(FindRecords, TheStatementBindsThePatternsAndOrdersAfterABlank)
 
     QString expected = "SELECT a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21 "
                        "FROM table1 WHERE a21";
-    for (int k = 1; k <= 10; ++k)
-        expected += QStringLiteral(" AND a%1 LIKE ?").arg(k);
+    expected += " AND a1 LIKE ? AND a2 LIKE ?";
+    for (int k = 3; k <= 10; ++k)  // an empty box's "%%" matches every value but NULL
+        expected += QStringLiteral(" AND a%1 IS NOT NULL").arg(k);
     expected += " ORDER BY a2 DESC";
     EXPECT_EQ(form.Adodc1->recordSourceText(), expected);
-    const QStringList values = {"%ab%", "x'%", "%%", "%%", "%%", "%%", "%%", "%%", "%%", "%%"};
+    const QStringList values = {"%ab%", "x'%"};
     EXPECT_EQ(form.Adodc1->recordSource()->values, values);
     // The focus went back to the active box, box 2.
     EXPECT_EQ(focusedFilterBox(form), 2);
