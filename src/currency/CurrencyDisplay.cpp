@@ -45,10 +45,10 @@ std::optional<QString> currentCell(Form1& form, const DataGrid& grid, int column
         }
     }
     const RecordRow record = source->row(row, RowWait::NoWait);
-    if (!record.readable()) {
+    if (record.state == RowState::Unreadable)
         reads.retry = true;
+    if (!record.readable())
         return std::nullopt;
-    }
     return record.values.at(std::size_t(column));
 }
 
