@@ -107,9 +107,8 @@ void Form1::buildControls()
     Timer1->setSingleShot(true);
     Timer1->setInterval(2000);
 
-    Timer2 = new QTimer(this);
+    Timer2 = new CurrencyTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(16);
 }
 
 QWidget* Form1::buildAccountPage(std::size_t index)
@@ -145,7 +144,7 @@ void Form1::wireHandlers()
     }
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(*this); });
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(*this); });
+    WireCurrencyDisplay(*this);
     WireMainCommands(*this);
 }
 

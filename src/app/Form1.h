@@ -2,6 +2,7 @@
 #include "advanced_search/QueryPage.h"
 #include "app/Account.h"
 #include "app/VisualSettings.h"
+#include "currency/CurrencyTimer.h"
 
 #include <QMainWindow>
 
@@ -50,7 +51,7 @@ public:
     ComboList* Combo18 = nullptr;
     StatusBar* sb1 = nullptr;
     QTimer* Timer1 = nullptr;  // status message expiry
-    QTimer* Timer2 = nullptr;  // currency display
+    CurrencyTimer* Timer2 = nullptr;  // currency display
     QueryControls queryPage;   // "Advanced Searching"
     // The owner that can unload and reload this window; none for a window built bare.
     MainWindowHost* host = nullptr;

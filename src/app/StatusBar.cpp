@@ -54,7 +54,11 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString& text)
 {
-    panels_.at(std::size_t(panel - 1))->setText(text);
+    QLabel* label = panels_.at(std::size_t(panel - 1));
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    emit panelTextChanged(panel);
 }
 
 bool StatusBar::panelGreyed(int panel) const

@@ -36,6 +36,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // A panel shows another text (writing the text it shows raises nothing).
+    void panelTextChanged(int panel);
+
 private:
     void showClock();
     void showLock(int panel, const QString& name, std::optional<bool> on);

@@ -5,10 +5,12 @@
 #include "commands/ActiveAccount.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
+#include "platform/Database.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <cmath>
 
@@ -23,11 +25,49 @@ const QString kWrongCurrencyValue = QStringLiteral("Wrong Currency Value");
 // The six conversions: each account's two slots, slot 1 in panel 2, slot 2 in panel 3.
 constexpr int kSlotPanels[2] = {StatusBar::FirstCurrencyPanel, StatusBar::SecondCurrencyPanel};
 
-// The panel keeps its text when it would not change: an idle display costs nothing.
-void writePanel(Form1& form, int panel, const QString& text)
+// Field `column` of the grid's current record as its data source holds it, read
+// from the database again when the display has moved to another record or another
+// program has committed since. A busy database is never waited for: nothing when
+// the record cannot be read, and the next poll tries again.
+std::optional<QString> currentCell(Form1& form, const DataGrid& grid, int column)
 {
-    if (form.sb1->panelText(panel) != text)
-        form.sb1->setPanelText(panel, text);
+    DataSource* source = grid.dataSource();
+    const int row = grid.row();
+    if (!source || row < 0)
+        return std::nullopt;
+    CurrencyReads& reads = form.Timer2->reads;
+    if (reads.source != source || reads.row != row) {
+        if (source->rereadRow(row).state == RowState::Unreadable) {
+            reads.retry = true;
+        } else {
+            reads.source = source;
+            reads.row = row;
+        }
+    }
+    const RecordRow record = source->row(row, RowWait::NoWait);
+    if (record.state == RowState::Unreadable)
+        reads.retry = true;
+    if (!record.readable())
+        return std::nullopt;
+    return record.values.at(std::size_t(column));
+}
+
+// Notes what no control reports, as the tick about to run will read it.
+void noteUnreportedInputs(Form1& form)
+{
+    CurrencyReads& reads = form.Timer2->reads;
+    const std::optional<long long> version = form.database().dataVersion();
+    if (version != reads.dataVersion)
+        reads.source = nullptr;  // another program committed (or holds the file): read the record again
+    reads.dataVersion = version;
+    reads.locale = QLocale();
+    reads.retry = false;
+}
+
+bool unreportedInputsChanged(Form1& form)
+{
+    const CurrencyReads& reads = form.Timer2->reads;
+    return reads.retry || reads.locale != QLocale() || reads.dataVersion != form.database().dataVersion();
 }
 
 // Plain number text, as the program writes it into records: "-6", "3.5", "1e+300".
@@ -108,23 +148,27 @@ void ShowCurrencyConversion(Form1& form, Account& account, int slot)
     const int panel = kSlotPanels[slot];
     const int operation = boxes.operation->currentIndex();
     if (operation == -1) {
-        writePanel(form, panel, kCurrencyDisabled);
+        form.sb1->setPanelText(panel, kCurrencyDisabled);
         return;
     }
     const int k = boxes.table->currentIndex();
     if ((operation != 0 && operation != 1) || k < 1 || k > kUserFieldCount)
         return;
-    const auto text = conversionText(QLocale(), boxes.title->text(), grid->columnText(k - 1), boxes.rate->text(),
-                                     operation == 0 ? CurrencyOperation::Multiply : CurrencyOperation::Divide);
-    writePanel(form, panel, text.value_or(kWrongCurrencyValue));
+    const QString rate = boxes.rate->text();
+    const std::optional<QString> cell = currentCell(form, *grid, k - 1);
+    const auto text = cell ? conversionText(QLocale(), boxes.title->text(), *cell, rate,
+                                            operation == 0 ? CurrencyOperation::Multiply : CurrencyOperation::Divide)
+                           : std::nullopt;
+    form.sb1->setPanelText(panel, text.value_or(kWrongCurrencyValue));
 }
 
 void Timer2_Timer(Form1& form)
 {
+    noteUnreportedInputs(form);
     const ActiveTarget target = ActiveAccount(form);
     if (!target) {
         for (int panel : kSlotPanels)
-            writePanel(form, panel, kNoEnabledAccount);
+            form.sb1->setPanelText(panel, kNoEnabledAccount);
         return;
     }
     if (target.grid->row() != -1) {
@@ -133,9 +177,42 @@ void Timer2_Timer(Form1& form)
         return;
     }
     for (int slot = 0; slot < 2; ++slot)
-        writePanel(form, kSlotPanels[slot],
+        form.sb1->setPanelText(kSlotPanels[slot],
                    target.account->currency.slot[std::size_t(slot)].table->currentIndex() == 0 ? kCurrencyDisabled
                                                                                                 : kNoCurrencyValue);
+}
+
+void WireCurrencyDisplay(Form1& form)
+{
+    CurrencyTimer* timer = form.Timer2;
+    QObject::connect(timer, &CurrencyTimer::timeout, &form, [&form] { Timer2_Timer(form); });
+    QObject::connect(timer, &CurrencyTimer::pollDue, &form, [&form] {
+        if (unreportedInputsChanged(form))
+            Timer2_Timer(form);
+    });
+    const auto changed = [timer] { timer->inputChanged(); };
+    QObject::connect(form.SSTab1, &QTabWidget::currentChanged, timer, changed);
+    QObject::connect(form.queryPage.Combo7, &QComboBox::currentIndexChanged, timer, changed);
+    QObject::connect(form.sb1, &StatusBar::panelTextChanged, timer, [timer](int panel) {
+        if (panel == StatusBar::FirstCurrencyPanel || panel == StatusBar::SecondCurrencyPanel)
+            timer->inputChanged();  // another writer's text, which the next tick replaces
+    });
+    for (const DataGrid* grid : {form.DataGrid1, form.DataGrid2, form.DataGrid3, form.DataGrid4}) {
+        const QAbstractItemModel* rows = grid->view()->model();  // binding, rows and their fields
+        QObject::connect(rows, &QAbstractItemModel::modelReset, timer, changed);
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, timer, changed);
+        QObject::connect(rows, &QAbstractItemModel::rowsRemoved, timer, changed);
+        QObject::connect(rows, &QAbstractItemModel::dataChanged, timer, changed);
+    }
+    for (const Account& account : form.accounts()) {
+        QObject::connect(account.source, &DataSource::currentChanged, timer, changed);
+        for (const CurrencySlotBoxes& boxes : account.currency.slot) {
+            QObject::connect(boxes.table, &QComboBox::currentIndexChanged, timer, changed);
+            QObject::connect(boxes.operation, &QComboBox::currentIndexChanged, timer, changed);
+            QObject::connect(boxes.title, &QLineEdit::textChanged, timer, changed);
+            QObject::connect(boxes.rate, &QLineEdit::textChanged, timer, changed);
+        }
+    }
 }
 
 }  // namespace ldg

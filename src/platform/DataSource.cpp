@@ -364,6 +364,33 @@ void DataSource::readRow(long long key, RecordRow& row) const
     sqlite3_reset(st);  // ends the read
 }
 
+RecordRow DataSource::rereadRow(int index)
+{
+    // The current record always lies within the loaded keys: nothing here waits.
+    if (index < 0 || index >= loadedCount() || !database_->isOpen())
+        return row(index, RowWait::NoWait);
+    const long long key = keys_[std::size_t(index)];
+    const auto cached = rowCache_.find(key);
+    if (cached == rowCache_.end())
+        return row(index, RowWait::NoWait);
+    RecordRow fresh;
+    {
+        const NoBusyWait noWait(database_->handle());
+        readRow(key, fresh);
+    }
+    if (fresh.state == RowState::Unreadable)
+        return fresh;
+    RecordRow& kept = cached->second.row;
+    const bool changed = !fresh.readable() || fresh.values != kept.values || fresh.null != kept.null;
+    if (fresh.readable())
+        kept = fresh;
+    else
+        forget(key);
+    if (changed)
+        emit rowChanged(index);
+    return fresh;
+}
+
 QString DataSource::field(const QString& name) const
 {
     const int current = currentRecord();

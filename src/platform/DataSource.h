@@ -119,6 +119,10 @@ public:
     // database: after a write made beside the data source, or to see what another
     // program changed. The grid shows the row again.
     void forgetRow(int index);
+    // Record `index` read again from the database without waiting, for a record
+    // another program may have changed: the views are told when it differs from
+    // what they show. A read that fails leaves what was read before in place.
+    RecordRow rereadRow(int index);
 
     // Inserts a record; it joins the end of the result and becomes current.
     QString addNew(const RecordFields& values);

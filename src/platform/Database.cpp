@@ -262,6 +262,21 @@ QString Database::open()
     return {};
 }
 
+std::optional<long long> Database::dataVersion() const
+{
+    if (!db_)
+        return std::nullopt;
+    sqlite3_busy_timeout(db_, 0);
+    std::optional<long long> version;
+    {
+        Statement st(db_, QStringLiteral("PRAGMA data_version"));
+        if (st.ok() && st.step() == SQLITE_ROW)
+            version = st.integer(0);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return version;
+}
+
 Statement::Statement(sqlite3* db, const QString& sql)
 {
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK) {

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void close();
     sqlite3* handle() const { return db_; }
+
+    // SQLite's data version of the connection: it changes when another program
+    // commits to the file. Nothing while the connection is closed or another
+    // program holds the file locked (it never waits).
+    std::optional<long long> dataVersion() const;
 
     // Makes `connection` compare and match text the way Ledgora does.
     static void registerTextFunctions(sqlite3* connection);

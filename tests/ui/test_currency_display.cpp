@@ -6,6 +6,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/Database.h"
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
@@ -14,8 +15,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -264,5 +268,93 @@ TEST(CurrencyTick, TheNextTickShowsTheCurrentRecordAndItsSlotsAsTheyStand)
     account.source->setCurrentRecord(0);
     Timer2_Timer(form);
     EXPECT_EQ(panels(form), QStringList({"USD = 1.500,00", kWrong}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+namespace {
+
+// Counts how often a connection would have waited for a busy database; each time
+// it gives up at once instead, so a test never waits.
+class BusyWaitCounter {
+public:
+    explicit BusyWaitCounter(sqlite3* db) { sqlite3_busy_handler(db, &BusyWaitCounter::count, this); }
+    int waits() const { return waits_; }
+
+private:
+    static int count(void* self, int)
+    {
+        ++static_cast<BusyWaitCounter*>(self)->waits_;
+        return 0;
+    }
+    int waits_ = 0;
+};
+
+// Another program's connection to the database file.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db_); }
+    ~OtherProgram() { sqlite3_close(db_); }
+    bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+TEST(CurrencyTick, ARecordAnotherProgramHoldsLockedIsNotWaitedForAndConvertsOnceReleased)
+{
+    UserLocale locale("en_US");
+    test::TestHome home;
+    home.addRecords(1, {{"first", "x", "750"}});
+    home.writeSettings(currencySection(1, {3, "USD", "2", 0}, {3, "EUR", "4", 1}));
+    test::MessageRecorder messages;
+    Form1 form;
+    form.Timer2->stop();
+    OtherProgram other(home.databaseFile());
+    ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other.run("UPDATE table1 SET a3 = '1000'"));
+
+    const BusyWaitCounter busy(form.database().handle());
+    Timer2_Timer(form);
+    EXPECT_EQ(busy.waits(), 0);
+    EXPECT_EQ(panels(form), QStringList({kWrong, kWrong}));
+    Timer2_Timer(form);  // the next tick tries again, without waiting either
+    EXPECT_EQ(panels(form), QStringList({kWrong, kWrong}));
+
+    ASSERT_TRUE(other.run("COMMIT"));
+    Timer2_Timer(form);
+    EXPECT_EQ(panels(form), QStringList({"USD = 2,000.00", "EUR = 250.00"}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(CurrencyDisplay, FollowsTheGridTheProgramsOwnWritesAndAnotherProgramsCommitsOnItsOwn)
+{
+    UserLocale locale("en_US");
+    test::TestHome home;
+    home.addRecords(1, {{"first", "x", "750"}, {"second", "x", "1000"}});
+    home.writeSettings(currencySection(1, {3, "USD", "2", 0}, {3, "EUR", "4", 1}) + "[Input - Output1]\nIndex=3\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto showing = [&form](const QStringList& expected) {
+        return QTest::qWaitFor([&] { return panels(form) == expected; }) ? expected : panels(form);
+    };
+    EXPECT_EQ(showing({"USD = 1,500.00", "EUR = 187.50"}), QStringList({"USD = 1,500.00", "EUR = 187.50"}));
+
+    QTableView* view = form.DataGrid1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(showing({"USD = 2,000.00", "EUR = 250.00"}), QStringList({"USD = 2,000.00", "EUR = 250.00"}));
+
+    QTest::keyClick(view, Qt::Key_F12, Qt::ShiftModifier);  // the program's own posting: 1001
+    EXPECT_EQ(showing({"USD = 2,002.00", "EUR = 250.25"}), QStringList({"USD = 2,002.00", "EUR = 250.25"}));
+
+    form.sb1->setPanelText(StatusBar::FirstCurrencyPanel, "another writer");  // the next tick replaces it
+    EXPECT_EQ(showing({"USD = 2,002.00", "EUR = 250.25"}), QStringList({"USD = 2,002.00", "EUR = 250.25"}));
+
+    home.execute("UPDATE table1 SET a3 = '4000' WHERE a1 = 'second'");  // another program
+    EXPECT_EQ(showing({"USD = 8,000.00", "EUR = 1,000.00"}), QStringList({"USD = 8,000.00", "EUR = 1,000.00"}));
+    EXPECT_EQ(view->model()->index(1, 2).data().toString(), "4000");  // the grid shows what the panels show
     EXPECT_TRUE(messages.shown().empty());
 }
