@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/MainWindowHost.h"
+#include "export/RecordExport.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<MainWindowHost> Main(SingleInstance& instance)
     case SingleInstance::Outcome::Acquired:
         break;
     }
+    removeUnfinishedExports();
     return std::make_unique<MainWindowHost>();
 }
 

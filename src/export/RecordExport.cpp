@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -31,6 +31,7 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 
 namespace {
 
+// Each field as the grid shows it: the same conversion of the stored value.
 QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& writer)
 {
     Statement st(db, query.text());
@@ -38,12 +39,11 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
         return lastError(db);
     for (int i = 0; i < query.values.size(); ++i)
         st.bind(i + 1, query.values[i]);
-    sqlite3_stmt* row = st.handle();
-    WorkbookWriter::Row fields{};
+    WorkbookWriter::Row fields;
     int rc;
-    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    while ((rc = st.step()) == SQLITE_ROW) {
         for (int k = 0; k < kExportColumns; ++k)
-            fields[std::size_t(k)] = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+            fields[std::size_t(k)] = st.text(k);
         if (!writer.addRecord(fields))
             return writer.error();
     }
@@ -56,19 +56,19 @@ QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
                              std::uint32_t sheetRows)
 {
-    QString error;
-    {
-        WorkbookWriter writer(path, captions, sheetRows);
-        error = writer.error();
-        if (error.isEmpty())
-            error = readRecords(db, query, writer);
-        const QString closed = writer.close();
-        if (error.isEmpty())
-            error = closed;
+    removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
+    WorkbookWriter writer(path, captions, sheetRows);
+    if (QString error = writer.error().isEmpty() ? readRecords(db, query, writer) : writer.error(); !error.isEmpty()) {
+        writer.discard();
+        return error;
     }
-    if (!error.isEmpty())
-        QFile::remove(path);
-    return error;
+    return writer.close();
+}
+
+void removeUnfinishedExports()
+{
+    removeUnfinishedWorkbooks(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    removeUnfinishedWorkbooks(QDir::homePath());
 }
 
 }  // namespace ldg
