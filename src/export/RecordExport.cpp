@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace ldg {
 
 QString exportFolder()
@@ -31,7 +33,24 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 
 namespace {
 
-// Each field as the grid shows it: the same conversion of the stored value.
+// Field `k` of the statement's row into `field`, as the grid shows it: through the
+// grid's own conversion, Statement::text. ASCII, which that conversion leaves as
+// it is, is copied into the buffer `field` already holds, saving an allocation
+// per cell.
+void readField(const Statement& st, int k, QString& field)
+{
+    const auto* bytes = sqlite3_column_text(st.handle(), k);
+    const int size = sqlite3_column_bytes(st.handle(), k);
+    if (!bytes || !std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80; })) {
+        field = st.text(k);
+        return;
+    }
+    field.resize(size);
+    QChar* out = field.data();
+    for (int i = 0; i < size; ++i)
+        out[i] = QChar(char16_t(bytes[i]));
+}
+
 QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& writer)
 {
     Statement st(db, query.text());
@@ -43,7 +62,7 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         for (int k = 0; k < kExportColumns; ++k)
-            fields[std::size_t(k)] = st.text(k);
+            readField(st, k, fields[std::size_t(k)]);
         if (!writer.addRecord(fields))
             return writer.error();
     }
