@@ -65,6 +65,7 @@ bool escapeAt(const QString& text, qsizetype i)
     return true;
 }
 
+// Nothing that needs a second look: no control, "_", surrogate or U+FFFE/U+FFFF.
 bool isPlainText(const QString& text)
 {
     for (const QChar c : text) {
