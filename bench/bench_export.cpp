@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <xlsxwriter.h>
 
@@ -104,6 +105,7 @@ void writeAlone(const std::vector<Cell>& cells, const std::string& path)
 
 void exportRecords(sqlite3* db, const ldg::RecordQuery& query, const QString& path)
 {
+    QFile::remove(path);  // the export never replaces a file
     if (const QString error = ldg::writeRecordsWorkbook(db, query, captions(), path); !error.isEmpty())
         fail("export", error.toStdString());
 }

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowHost.h"
 #include "commands/Compaction.h"
+#include "export/RecordExport.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -20,7 +21,9 @@ std::unique_ptr<MainWindowHost> Main(SingleInstance& instance)
                                 instance.folder() + QStringLiteral(" : ") + instance.failure() + QLatin1Char(' '));
         break;
     case SingleInstance::Outcome::Acquired:
-        removeLeftoverTemporaryDatabase(databaseFilePath());  // no other copy can be compacting
+        // No other copy can be compacting or exporting: what these left is a killed run's.
+        removeLeftoverTemporaryDatabase(databaseFilePath());
+        removeUnfinishedExports();
         break;
     }
     return std::make_unique<MainWindowHost>();

@@ -1,5 +1,6 @@
 #include "export/ExcelExport.h"
 
+#include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "export/RecordExport.h"
@@ -21,7 +22,6 @@ const QString kConfirmText = QStringLiteral("Are You Sure You Want to Start The 
 const QString kNoRecordsText = QStringLiteral("No Records for Microsoft Excel Connection ! ");
 const QString kWaitingText = QStringLiteral("Waiting for Sending ...");
 const QString kConnectingText = QStringLiteral(" Please Wait Connecting to Microsoft Excel ...");
-const QString kReadFailedText = QStringLiteral("The Records Could Not Be Read ! ");
 const QString kWriteFailedText = QStringLiteral("The Workbook Could Not Be Written ! ");
 const QString kOpenFailedText = QStringLiteral("The Workbook Could Not Be Opened ! ");
 
@@ -69,7 +69,7 @@ bool refreshForExport(Form1& form, Account& account, const DataGrid& header)
         return false;
     }
     if (const QString error = source.refresh(); !error.isEmpty()) {
-        WarningBox(&form, kReadFailedText + QLatin1Char('\r') + error);
+        WarningBox(&form, databaseFailureText(form.database().path(), error));
         return false;
     }
     const bool empty = &header == account.grid ? source.recordCount() == 0 : header.row() == -1;

@@ -3,10 +3,12 @@
 #include "platform/Database.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace ldg {
 
@@ -31,6 +33,24 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 
 namespace {
 
+// Field `k` of the statement's row into `field`, as the grid shows it: through the
+// grid's own conversion, Statement::text. ASCII, which that conversion leaves as
+// it is, is copied into the buffer `field` already holds, saving an allocation
+// per cell.
+void readField(const Statement& st, int k, QString& field)
+{
+    const auto* bytes = sqlite3_column_text(st.handle(), k);
+    const int size = sqlite3_column_bytes(st.handle(), k);
+    if (!bytes || !std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80; })) {
+        field = st.text(k);
+        return;
+    }
+    field.resize(size);
+    QChar* out = field.data();
+    for (int i = 0; i < size; ++i)
+        out[i] = QChar(char16_t(bytes[i]));
+}
+
 QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& writer)
 {
     Statement st(db, query.text());
@@ -38,12 +58,11 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
         return lastError(db);
     for (int i = 0; i < query.values.size(); ++i)
         st.bind(i + 1, query.values[i]);
-    sqlite3_stmt* row = st.handle();
-    WorkbookWriter::Row fields{};
+    WorkbookWriter::Row fields;
     int rc;
-    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    while ((rc = st.step()) == SQLITE_ROW) {
         for (int k = 0; k < kExportColumns; ++k)
-            fields[std::size_t(k)] = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+            readField(st, k, fields[std::size_t(k)]);
         if (!writer.addRecord(fields))
             return writer.error();
     }
@@ -56,19 +75,19 @@ QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
                              std::uint32_t sheetRows)
 {
-    QString error;
-    {
-        WorkbookWriter writer(path, captions, sheetRows);
-        error = writer.error();
-        if (error.isEmpty())
-            error = readRecords(db, query, writer);
-        const QString closed = writer.close();
-        if (error.isEmpty())
-            error = closed;
+    removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
+    WorkbookWriter writer(path, captions, sheetRows);
+    if (QString error = writer.error().isEmpty() ? readRecords(db, query, writer) : writer.error(); !error.isEmpty()) {
+        writer.discard();
+        return error;
     }
-    if (!error.isEmpty())
-        QFile::remove(path);
-    return error;
+    return writer.close();
+}
+
+void removeUnfinishedExports()
+{
+    removeUnfinishedWorkbooks(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    removeUnfinishedWorkbooks(QDir::homePath());
 }
 
 }  // namespace ldg

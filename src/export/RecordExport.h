@@ -18,10 +18,15 @@ QString exportFolder();
 QString newExportPath(const QString& folder, const QDateTime& when);
 
 // Writes the records that `query` selects on `db`, in its order, under `captions`
-// into a new workbook at `path`, reading them in one pass over the statement.
-// Returns "" or the reason it failed; a failure leaves no file at `path`.
+// into a new workbook at `path`, reading them in one pass over the statement;
+// first removes what earlier exports left unfinished in that folder. Returns ""
+// or the reason it failed; a failure leaves no file at `path`.
 QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
                              std::uint32_t sheetRows = WorkbookWriter::kSheetRows);
+
+// Removes what exports left unfinished in every folder an export writes to; for
+// the program's start.
+void removeUnfinishedExports();
 
 }  // namespace ldg

@@ -1,5 +1,6 @@
 // Workbooks of records: which values become number cells, the file read back,
-// worksheets that fill up, failures that leave no file, and the file's name.
+// texts XML cannot hold, worksheets that fill up, failures and killed writes that
+// leave no file, the cleanup of unfinished files, and the file's name.
 #include "export/RecordExport.h"
 #include "export/WorkbookWriter.h"
 #include "platform/Database.h"
@@ -12,8 +13,10 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <csignal>
 #include <locale.h>
 #include <string>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,27 @@ struct Fixture {
 };
 
 const RecordQuery kAllByKey{QStringLiteral("table1"), {}, {}, QStringLiteral("a21 ASC")};
+
+// Every file in `folder`, hidden ones too.
+QStringList filesIn(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 }  // namespace
 
@@ -98,6 +122,51 @@ TEST(WorkbookWriter, RecordsReadBackInTheQueryOrderWithTheirKinds)
         EXPECT_EQ(sheet.cell(row, 21), nullptr);
 }
 
+TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
+{
+    // A stored value (SQL) and the text the grid shows for it.
+    const struct {
+        const char* stored;
+        QString shown;
+    } cases[] = {
+        {"CAST(x'636166E9' AS TEXT)", QString::fromUtf16(u"caf\uFFFD")},  // Latin-1, not UTF-8
+        {"CAST(x'41EDA080' AS TEXT)", QString::fromUtf16(u"A\uFFFD\uFFFD\uFFFD")},  // an encoded surrogate
+        {"CAST(x'78EFBFBE79' AS TEXT)", QString::fromUtf16(u"x\uFFFEy")},
+        {"CAST(x'78EFBFBF79' AS TEXT)", QString::fromUtf16(u"x\uFFFFy")},
+        {"'a' || char(1) || char(11) || char(12) || char(31) || 'b'", QString::fromUtf16(u"a\x01\x0B\x0C\x1F" "b")},
+        {"'a' || char(0) || 'b'", QString::fromUtf16(u"a\0b", 3)},
+        {"'a' || char(13) || 'b' || char(13, 10) || 'c'", QStringLiteral("a\rb\r\nc")},
+        {"'a' || char(9) || 'b' || char(10) || 'c'", QStringLiteral("a\tb\nc")},
+        {"'_x000D_'", QStringLiteral("_x000D_")},
+        {"'a_x005F_b_x00e9_c_X0041_'", QStringLiteral("a_x005F_b_x00e9_c_X0041_")},
+        {"'__x0041__x0042__' || char(1)", QString::fromUtf16(u"__x0041__x0042__\x01")},
+        {"'_x12G4_ _x123_ _x1234'", QStringLiteral("_x12G4_ _x123_ _x1234")},
+        {"'Öztürk <&> \"şube\" 日本 😀'", QStringLiteral("Öztürk <&> \"şube\" 日本 😀")},
+    };
+    Fixture fx;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        fx.home.execute(QStringLiteral("INSERT INTO table1 (a1, a2) VALUES (%1, 'r%2')")
+                            .arg(QString::fromUtf8(cases[i].stored)).arg(i));
+    // The same texts as captions, and one a caption can hold but no UTF-8 text can.
+    std::array<QString, kExportColumns> header = captions(QStringLiteral("Col"));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        header[i] = cases[i].shown;
+    header[19] = QString(QChar(0xD800)) + QLatin1Char('z');
+
+    ASSERT_EQ(writeRecordsWorkbook(fx.db.handle(), kAllByKey, header, fx.path), "");
+
+    const auto sheets = test::readWorkbook(fx.path);
+    const test::Sheet& sheet = sheets[0];
+    header[19] = QString::fromUtf16(u"\uFFFDz");
+    EXPECT_EQ(sheet.rowTexts(1), QStringList(header.begin(), header.end()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int row = int(i) + 2;
+        EXPECT_EQ(sheet.rowTexts(row, 2), (QStringList{cases[i].shown, QStringLiteral("r%1").arg(i)}))
+            << cases[i].stored;
+    }
+    EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 1);
+}
+
 TEST(WorkbookWriter, AFullWorksheetContinuesOnANewOneUnderTheCaptions)
 {
     const struct {
@@ -147,6 +216,91 @@ TEST(WorkbookWriter, AFailureLeavesNoFile)
     fx.path = QDir(fx.home.homeFolder()).filePath(QStringLiteral("out.xlsx"));
     EXPECT_TRUE(fx.write(refused).contains(QStringLiteral("nofield")));
     EXPECT_FALSE(QFile::exists(fx.path));
+    EXPECT_EQ(filesIn(fx.home.homeFolder()), QStringList());  // no temporary file either
+}
+
+TEST(WorkbookWriter, AFileThatTakesTheNameMeanwhileIsKept)
+{
+    Fixture fx;
+    QString error;
+    {
+        WorkbookWriter writer(fx.path, captions(QStringLiteral("Col")));
+        ASSERT_TRUE(writer.addRecord({QStringLiteral("r1")}));
+        writeFile(fx.path, "the user's own file");
+        error = writer.close();
+    }
+    EXPECT_TRUE(error.contains(fx.path)) << error.toStdString();
+    EXPECT_EQ(contentOf(fx.path), "the user's own file");
+    EXPECT_EQ(filesIn(fx.home.homeFolder()), QStringList{QStringLiteral("out.xlsx")});
+}
+
+TEST(WorkbookWriter, AKilledWriteLeavesNothingUnderTheNameAndTheNextExportCleansUp)
+{
+    Fixture fx;
+    const QString folder = fx.home.homeFolder();
+    // Killed while the file is written out: the file system takes no file longer
+    // than 1 KiB, and a longer write ends the process with SIGXFSZ.
+    const auto killedWrite = [&fx] {
+        WorkbookWriter writer(fx.path, captions(QStringLiteral("Col")));
+        writer.addRecord({QStringLiteral("r1"), QStringLiteral("1")});
+        const rlimit small{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        writer.close();
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedWrite(), ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_FALSE(QFile::exists(fx.path));
+    const QStringList leftovers = filesIn(folder);
+    ASSERT_EQ(leftovers.size(), 1) << leftovers.join(' ').toStdString();
+    const QString leftover = leftovers[0];
+
+    // The user's files that merely look like it, a folder and a link named like it.
+    const QString hex = leftover.mid(16, 16);
+    ASSERT_EQ(leftover, ".ledgora-export-" + hex + ".unfinished");
+    const auto named = [](const QString& digits) { return ".ledgora-export-" + digits + ".unfinished"; };
+    const QStringList users{leftover + ".bak", leftover.mid(1), named(QStringLiteral("0123456789ABCDEF")),
+                            named(hex.left(15)), named(hex + "0"), "x" + leftover,
+                            QStringLiteral("Ledgora Export 2026-03-07 09-05-04.xlsx")};
+    for (const QString& name : users)
+        writeFile(QDir(folder).filePath(name), "kept");
+    const QString folderLike = named(QStringLiteral("00000000000000aa"));
+    const QString linkLike = named(QStringLiteral("00000000000000bb"));
+    QDir(folder).mkdir(folderLike);
+    QFile::link(QDir(folder).filePath(users[0]), QDir(folder).filePath(linkLike));
+    const QString otherFolder = QDir(fx.home.root()).filePath(QStringLiteral("other"));
+    QDir().mkpath(otherFolder);
+    QFile::copy(QDir(folder).filePath(leftover), QDir(otherFolder).filePath(leftover));
+
+    fx.home.addRecords(1, {{"r1"}});
+    ASSERT_EQ(fx.write(kAllByKey), "");
+
+    QStringList expected = users;
+    expected << QStringLiteral("out.xlsx") << linkLike;
+    expected.sort();
+    EXPECT_EQ(filesIn(folder), expected);
+    for (const QString& name : users)
+        EXPECT_EQ(contentOf(QDir(folder).filePath(name)), "kept") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(folderLike)).isDir());
+    EXPECT_TRUE(QFile::exists(QDir(otherFolder).filePath(leftover)));  // another folder's: not this export's
+}
+
+TEST(WorkbookWriter, AtStartUnfinishedExportsGoFromTheDocumentsAndHomeFolders)
+{
+    test::TestHome home;
+    const QDir homeDir(home.homeFolder());
+    homeDir.mkpath(QStringLiteral("Documents"));
+    const QDir documents(homeDir.filePath(QStringLiteral("Documents")));
+    const QString name = QStringLiteral(".ledgora-export-0123456789abcdef.unfinished");
+    const QString users = QStringLiteral("ledgora-export-0123456789abcdef.unfinished");
+    for (const QDir& dir : {homeDir, documents}) {
+        writeFile(dir.filePath(name), "PK");
+        writeFile(dir.filePath(users), "kept");
+    }
+
+    removeUnfinishedExports();
+
+    EXPECT_EQ(filesIn(homeDir.path()), QStringList{users});
+    EXPECT_EQ(filesIn(documents.path()), QStringList{users});
 }
 
 // Switches LC_NUMERIC to a locale with a decimal comma while it lives. A machine

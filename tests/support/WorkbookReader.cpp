@@ -1,5 +1,6 @@
 #include "support/WorkbookReader.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <unzip.h>
@@ -31,6 +32,23 @@ std::optional<QByteArray> entry(unzFile zip, const QString& name)
     return data;
 }
 
+// `text` with every "_xHHHH_" read as the UTF-16 unit HHHH, left to right, as
+// spreadsheet programs read the text of a cell.
+QString decodeEscapes(const QString& text)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        decoded.append(QStringView(text).sliced(from, match.capturedStart() - from));
+        decoded += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        from = match.capturedEnd();
+    }
+    decoded.append(QStringView(text).sliced(from));
+    return decoded;
+}
+
 // The text of the element the reader stands on, joining every <t> inside it.
 QString joinedText(QXmlStreamReader& xml)
 {
@@ -42,7 +60,7 @@ QString joinedText(QXmlStreamReader& xml)
         else if (xml.isEndElement() && xml.name() == end)
             break;
     }
-    return text;
+    return decodeEscapes(text);
 }
 
 QStringList sharedStrings(const QByteArray& data)
@@ -54,6 +72,8 @@ QStringList sharedStrings(const QByteArray& data)
         if (xml.isStartElement() && xml.name() == u"si")
             strings << joinedText(xml);
     }
+    if (xml.hasError() && !data.isEmpty())
+        throw std::runtime_error("the shared strings are not well-formed XML");
     return strings;
 }
 

@@ -25,8 +25,9 @@ struct Sheet {
 };
 
 // Reads every worksheet of an .xlsx file, in order, from its zip container:
-// text cells shared or inline, number cells. Throws std::runtime_error when the
-// file is not a readable workbook.
+// text cells shared or inline, with their "_xHHHH_" escapes decoded, and number
+// cells. Throws std::runtime_error when the file is not a readable workbook (a
+// worksheet that is not well-formed XML, or not UTF-8).
 std::vector<Sheet> readWorkbook(const QString& path);
 
 }  // namespace ldg::test

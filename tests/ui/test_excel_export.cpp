@@ -1,11 +1,15 @@
 // "Export to Excel": the question, the warning when there is nothing to export,
 // the workbook written from the shown result and opened, the status panels and
-// timers while it runs and after it, and its failures.
+// timers while it runs and after it, its failures, and the start's cleanup of
+// workbooks left unfinished.
+#include "app/Entry.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "export/ExcelExport.h"
+#include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/SingleInstance.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
@@ -63,16 +67,22 @@ void clickRow(DataGrid& grid, int row)
 }
 
 // Account `number`'s records r1..r5 (a1 "r<i>", a2 i), the window shown on that
-// account's tab, and a documents folder for the workbooks.
+// account's tab, a documents folder for the workbooks, and the settings file's bytes.
 struct Fixture {
     test::TestHome home;
     QDir documents{QDir(home.homeFolder()).filePath(QStringLiteral("Documents"))};
     test::MessageRecorder messages;
     std::unique_ptr<Form1> form;
 
-    explicit Fixture(int number = 1)
+    explicit Fixture(int number = 1, const QByteArray& settings = {})
     {
         documents.mkpath(QStringLiteral("."));
+        if (!settings.isEmpty()) {
+            home.writeSettings({});
+            QFile file(home.settingsFile());
+            if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+                throw std::runtime_error("cannot write the settings file");
+        }
         std::vector<std::vector<QString>> records;
         for (int i = 1; i <= 5; ++i)
             records.push_back({QStringLiteral("r%1").arg(i), QString::number(i)});
@@ -272,7 +282,9 @@ TEST(ExcelExport, NothingToExportWarnsAndLeavesTimersAndPanels)
 
         ExportToExcel(form, *account);
 
-        const QString expected = c == TableGone ? "The Records Could Not Be Read ! \rno such table: table1" : kNoRecords;
+        const QString expected = c == TableGone ? "The Database Could Not Be Read ! \r" + fx.home.databaseFile() +
+                                                      " : no such table: table1 "
+                                                : kNoRecords;
         EXPECT_EQ(fx.messages.warnings(), QStringList{expected}) << c;
         EXPECT_EQ(panels(form), before) << c;
         EXPECT_FALSE(form.Timer2->isActive()) << c;
@@ -316,4 +328,63 @@ TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
             EXPECT_EQ(fx.workbooks(), QStringList()) << c;  // the partial file removed
         }
     }
+}
+
+TEST(ExcelExport, TextsXmlCannotHoldReadBackAsTheGridShowsThem)
+{
+    // Captions from the settings file and fields as old programs left them: bytes
+    // that are not UTF-8, characters XML cannot hold, a literal spreadsheet escape.
+    Fixture fx(1, "[Data1]\nCaption1=caf\xE9\nCaption2=a_x000D_b\nCaption3=x\x01y\nCaption4=\xEF\xBF\xBEz\n");
+    Form1& form = *fx.form;
+    Account& account = form.account(1);
+    fx.home.execute("UPDATE table1 SET a3 = CAST(x'636166E9' AS TEXT), a4 = '_x000D_' || char(13), "
+                    "a5 = 'a' || char(1) || 'b', a6 = CAST(x'EFBFBF' AS TEXT), a7 = 'a' || char(0) || 'b' "
+                    "WHERE a1 = 'r2'");
+    QTest::mouseClick(account.sortAll, Qt::LeftButton);
+    ASSERT_EQ(account.grid->columnCaption(1), "a_x000D_b");
+    ASSERT_EQ(account.grid->columnCaption(2), "x\x01y");
+    const QAbstractItemModel* model = account.grid->view()->model();
+    bool shown = false;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown |= model->index(row, 3).data().toString() == QStringLiteral("_x000D_\r");
+    ASSERT_TRUE(shown);
+    OpenerSpy opener(form);
+
+    ExportToExcel(form, account);
+
+    ASSERT_EQ(opener.paths.size(), 1);
+    const auto sheets = test::readWorkbook(opener.paths[0]);
+    const test::Sheet& sheet = sheets[0];
+    QStringList captions;
+    for (int k = 0; k < 20; ++k)
+        captions << account.grid->columnCaption(k);
+    EXPECT_EQ(sheet.rowTexts(1), captions);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList shown;
+        for (int k = 0; k < 20; ++k)
+            shown << model->index(row, k).data().toString();
+        EXPECT_EQ(sheet.rowTexts(row + 2), shown) << row;
+    }
+    EXPECT_EQ(sheet.lastRow(), 6);
+}
+
+TEST(ExcelExport, TheStartRemovesOnlyUnfinishedWorkbooks)
+{
+    test::TestHome home;
+    const QDir documents(QDir(home.homeFolder()).filePath(QStringLiteral("Documents")));
+    documents.mkpath(QStringLiteral("."));
+    const QStringList names{QStringLiteral(".ledgora-export-00112233445566ff.unfinished"),
+                            QStringLiteral(".ledgora-export-00112233445566ff.unfinished.xlsx"),
+                            QStringLiteral("Ledgora Export 2026-03-07 09-05-04.xlsx")};
+    for (const QString& name : names) {
+        QFile file(documents.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    test::MessageRecorder messages;
+    SingleInstance instance(instanceLockPath());
+
+    const auto host = Main(instance);
+
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(documents.entryList(QDir::Files | QDir::Hidden), names.mid(1));
 }
