@@ -88,13 +88,16 @@ QString DataSource::refresh()
         return QStringLiteral("no record source");
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
+    std::unique_ptr<KeyLoader> early = largeTable() ? newLoader() : nullptr;
     // One key more than the first screen tells whether there is more to read.
     KeyList first;
     if (QString error = readKeys(database_->handle(),
                                  orderedKeysText() + QStringLiteral(" LIMIT %1").arg(kFirstScreenRows + 1),
                                  recordSource_->values, first);
-        !error.isEmpty())
+        !error.isEmpty()) {
+        discard(std::move(early));
         return error;
+    }
 
     const bool complete = first.size() <= std::size_t(kFirstScreenRows);
     if (loader_) {
@@ -106,11 +109,13 @@ QString DataSource::refresh()
     } else {
         keepSpare(std::move(keys_));
     }
-    if (complete)
+    if (complete) {
         keepSpare(std::move(previous_));
+        discard(std::move(early));
+    }
     keys_ = std::move(first);
     if (!complete)
-        startLoading();
+        startLoading(std::move(early));
     hasResult_ = true;
     ++refreshNumber_;
     clearRows();
@@ -127,14 +132,35 @@ void DataSource::keepSpare(KeyList&& keys) const
     keys = KeyList();
 }
 
-void DataSource::startLoading()
+// The largest record key, found in the table's index at once; a table that cannot
+// tell counts as small.
+bool DataSource::largeTable() const
 {
-    loader_ = std::make_unique<KeyLoader>(database_->path(), orderedKeysText(), recordSource_->values,
-                                          std::exchange(spare_, KeyList()), [this] {
-                                              QMetaObject::invokeMethod(
-                                                  this, [this] { takeLoadedKeys(); }, Qt::QueuedConnection);
-                                          });
+    Statement st(database_->handle(), QStringLiteral("SELECT max(a21) FROM ") + table_);
+    return st.ok() && st.step() == SQLITE_ROW && st.integer(0) >= kEarlyLoadKeys;
+}
+
+std::unique_ptr<KeyLoader> DataSource::newLoader()
+{
+    return std::make_unique<KeyLoader>(database_->path(), orderedKeysText(), recordSource_->values,
+                                       std::exchange(spare_, KeyList()), [this] {
+                                           QMetaObject::invokeMethod(
+                                               this, [this] { takeLoadedKeys(); }, Qt::QueuedConnection);
+                                       });
+}
+
+void DataSource::startLoading(std::unique_ptr<KeyLoader> early)
+{
+    loader_ = early ? std::move(early) : newLoader();
     database_->addBackgroundRead(this, [this] { finishLoading(); });
+}
+
+void DataSource::discard(std::unique_ptr<KeyLoader> loader) const
+{
+    if (!loader)
+        return;
+    loader->stop();
+    keepSpare(std::move(loader->keys()));
 }
 
 void DataSource::takeLoadedKeys()

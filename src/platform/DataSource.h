@@ -77,6 +77,10 @@ public:
 
     // How many keys the first screen reads before the rest is read on a thread.
     static constexpr int kFirstScreenRows = 128;
+    // A table whose record keys reach this far has its whole result read on the
+    // loader's thread from the start, beside the first screen's own read: a large
+    // result then takes the time of the slower read, not of both.
+    static constexpr long long kEarlyLoadKeys = 16 * kFirstScreenRows;
 
     bool hasResult() const { return hasResult_; }
     int recordCount() const;  // waits for a loading result
@@ -163,7 +167,11 @@ private:
     void readRow(long long key, RecordRow& row) const;
     void moveTo(int position);
     QString orderedKeysText() const;
-    void startLoading();
+    bool largeTable() const;
+    std::unique_ptr<KeyLoader> newLoader();
+    // Adopts `early` as the loader of the new result, or starts one.
+    void startLoading(std::unique_ptr<KeyLoader> early);
+    void discard(std::unique_ptr<KeyLoader> loader) const;
     // The loader's report, on the window thread.
     void takeLoadedKeys();
     void stopLoading() const;

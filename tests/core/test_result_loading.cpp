@@ -17,21 +17,23 @@ using namespace ldg;
 namespace {
 
 constexpr int kRecords = 3 * DataSource::kFirstScreenRows;
+// Enough records that the whole result is read beside the first screen from the start.
+constexpr int kLargeRecords = int(DataSource::kEarlyLoadKeys) + DataSource::kFirstScreenRows;
 
-// kRecords records: a1 is "r<key>", a2 one of three values in mixed case, so a sort
+// `records` records: a1 is "r<key>", a2 one of three values in mixed case, so a sort
 // by a2 has long runs of equal values.
 struct Fixture {
     test::TestHome home;
     std::shared_ptr<Database> db = std::make_shared<Database>(home.databaseFile());
     DataSource source{db, "table1"};
 
-    Fixture()
+    explicit Fixture(int records = kRecords)
     {
         home.addRecords(1, {});
         home.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                     "INSERT INTO table1 (a21, a1, a2) SELECT i, 'r' || i, "
                                     "CASE i % 3 WHEN 0 THEN 'beta' WHEN 1 THEN 'Alpha' ELSE 'ALPHA' END FROM n")
-                         .arg(kRecords));
+                         .arg(records));
     }
 
     // The a1 of every record, read through the data source.
@@ -45,7 +47,7 @@ struct Fixture {
 };
 
 // What the database orders, with equal values in record key order.
-QStringList expectedOrder(SortType type)
+QStringList expectedOrder(SortType type, int records = kRecords)
 {
     QStringList keys;
     const auto add = [&](int from, int to, int step) {
@@ -53,11 +55,11 @@ QStringList expectedOrder(SortType type)
             keys << QStringLiteral("r%1").arg(i);
     };
     if (type == SortType::Unsorted) {
-        add(1, kRecords + 1, 1);
+        add(1, records + 1, 1);
         return keys;
     }
     QStringList alpha, beta;
-    for (int i = 1; i <= kRecords; ++i)
+    for (int i = 1; i <= records; ++i)
         (i % 3 == 0 ? beta : alpha) << QStringLiteral("r%1").arg(i);
     return type == SortType::AToZ ? alpha + beta : beta + alpha;
 }
@@ -66,25 +68,28 @@ QStringList expectedOrder(SortType type)
 
 TEST(ResultLoading, TheFirstScreenComesFirstAndTheWholeResultKeepsOneOrder)
 {
-    for (SortType type : {SortType::Unsorted, SortType::AToZ, SortType::ZToA}) {
-        Fixture fx;
-        fx.source.setRecordSource(sortQuery("table1", type, 2));
-        QSignalSpy appended(&fx.source, &DataSource::rowsAppended);
-        ASSERT_EQ(fx.source.refresh(), "");
-        ASSERT_TRUE(fx.source.loading());
-        EXPECT_GT(fx.source.loadedCount(), 0);
-        EXPECT_LT(fx.source.loadedCount(), kRecords);
-        // The first screen reads, moves and stays current without waiting for the rest.
-        EXPECT_EQ(fx.source.row(1).values[0], expectedOrder(type)[1]);
-        EXPECT_TRUE(fx.source.moveNext());
-        EXPECT_EQ(fx.source.currentRecord(), 1);
-        EXPECT_TRUE(fx.source.loading());
+    for (int records : {kRecords, kLargeRecords}) {
+        for (SortType type : {SortType::Unsorted, SortType::AToZ, SortType::ZToA}) {
+            SCOPED_TRACE(records);
+            Fixture fx(records);
+            fx.source.setRecordSource(sortQuery("table1", type, 2));
+            QSignalSpy appended(&fx.source, &DataSource::rowsAppended);
+            ASSERT_EQ(fx.source.refresh(), "");
+            ASSERT_TRUE(fx.source.loading());
+            EXPECT_GT(fx.source.loadedCount(), 0);
+            EXPECT_LT(fx.source.loadedCount(), records);
+            // The first screen reads, moves and stays current without waiting for the rest.
+            EXPECT_EQ(fx.source.row(1).values[0], expectedOrder(type, records)[1]);
+            EXPECT_TRUE(fx.source.moveNext());
+            EXPECT_EQ(fx.source.currentRecord(), 1);
+            EXPECT_TRUE(fx.source.loading());
 
-        EXPECT_EQ(fx.source.recordCount(), kRecords);  // waits for the rest
-        EXPECT_FALSE(fx.source.loading());
-        EXPECT_EQ(appended.count(), 1);
-        EXPECT_EQ(fx.source.currentRecord(), 1);
-        EXPECT_EQ(fx.firstFields(), expectedOrder(type)) << int(type);
+            EXPECT_EQ(fx.source.recordCount(), records);  // waits for the rest
+            EXPECT_FALSE(fx.source.loading());
+            EXPECT_EQ(appended.count(), 1);
+            EXPECT_EQ(fx.source.currentRecord(), 1);
+            EXPECT_EQ(fx.firstFields(), expectedOrder(type, records)) << int(type);
+        }
     }
 }
 
