@@ -5,9 +5,10 @@
 //
 //   bench_currency_idle [SECONDS]     each of three idle periods; 5 by default
 //
-// Two rows: the window headless (offscreen), and the window shown on a real X
-// display: the one in DISPLAY, else a private Xvfb with openbox that the benchmark
-// starts and stops itself. With neither, the X row is left out with a note.
+// Two rows, both in the C locale (the time panel shows seconds): the window
+// headless (offscreen), and the window shown on a real X display: the one in
+// DISPLAY, else a private Xvfb with openbox that the benchmark starts and stops
+// itself. With neither, the X row is left out with a note.
 // Each row runs in a child process of its own, since a process has one platform.
 
 #include "BenchSupport.h"
@@ -125,8 +126,10 @@ int measureIdle(int argc, char** argv, double seconds, const std::string& rowNam
     useTemporaryHome(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgora"));
-    // A user's locale, whose time panel changes once a minute (the C locale's shows seconds).
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    // The C locale's time panel shows seconds, so the clock changes a panel at every
+    // second: the busiest idle display. A locale whose panel shows minutes only does
+    // less of the same work.
+    QLocale::setDefault(QLocale::c());
     // A message box would wait for a user who is not there: report it and stop.
     ldg::setMessageResponder([](const ldg::ShownMessage& message) -> bool {
         std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
@@ -153,8 +156,9 @@ int measureIdle(int argc, char** argv, double seconds, const std::string& rowNam
     }
     std::sort(percents.begin(), percents.end());
     const double median = percents[percents.size() / 2];
-    std::printf("Currency display idle, %s, both slots on (%d records, first current):\n",
-                qPrintable(QGuiApplication::platformName()), kRecords);
+    std::printf("Currency display idle, %s, both slots on (%d records, first current), clock \"%s\":\n",
+                qPrintable(QGuiApplication::platformName()), kRecords,
+                qPrintable(form.sb1->panelText(ldg::StatusBar::TimePanel)));
     std::printf("  panels: \"%s\" | \"%s\"\n", qPrintable(form.sb1->panelText(ldg::StatusBar::FirstCurrencyPanel)),
                 qPrintable(form.sb1->panelText(ldg::StatusBar::SecondCurrencyPanel)));
     std::printf("  %d periods of %.1f s: %.3f%% .. %.3f%% of one core; %ld display ticks in all\n", kPeriods, seconds,

@@ -1,5 +1,7 @@
 #include "app/StatusBar.h"
 
+#include "app/StatusPanel.h"
+
 #include "platform/Twips.h"
 
 #include <QSizePolicy>
@@ -7,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QTimer>
 
@@ -23,21 +24,18 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(th
     setSizeGripEnabled(false);
     setFixedHeight(twipsToPixelsY(300));
     for (int i = 0; i < 8; ++i) {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
+        auto* panel = new StatusPanel(this);
         // The message and currency panels share what the others leave, in the
         // proportions of their design widths; the others fit their text.
         const bool shares = i < ResolutionPanel - 1;
         if (shares)
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         else
-            label->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]) / 2);
+            panel->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]) / 2);
         if (i >= CapsLockPanel - 1)
-            label->setAlignment(Qt::AlignCenter);
-        addPermanentWidget(label, shares ? kPanelWidthsTwips[i] : 0);
-        panels_[std::size_t(i)] = label;
+            panel->setAlignment(Qt::AlignCenter);
+        addPermanentWidget(panel, shares ? kPanelWidthsTwips[i] : 0);
+        panels_[std::size_t(i)] = panel;
     }
     connect(clock_, &QTimer::timeout, this, &StatusBar::showClock);
     clock_->start(1000);
@@ -54,7 +52,7 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString& text)
 {
-    QLabel* label = panels_.at(std::size_t(panel - 1));
+    StatusPanel* label = panels_.at(std::size_t(panel - 1));
     if (label->text() == text)
         return;
     label->setText(text);

@@ -5,10 +5,11 @@
 
 #include <array>
 
-class QLabel;
 class QTimer;
 
 namespace ldg {
+
+class StatusPanel;
 
 // The main window's status bar `sb1`: eight panels. Panel 1 carries messages and
 // the banner, 2 and 3 the currency display, 4 the screen resolution; 5 to 8 are
@@ -44,7 +45,7 @@ private:
     void showClock();
     void showLock(int panel, const QString& name, std::optional<bool> on);
 
-    std::array<QLabel*, 8> panels_{};
+    std::array<StatusPanel*, 8> panels_{};
     QTimer* clock_;
     KeyboardLockReader readLocks_;
 };

@@ -6,6 +6,7 @@
 // the settings file and the database leave them.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
+#include "app/StatusPanel.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
@@ -272,8 +273,10 @@ TEST(Startup, TheLoadParsesTheSettingsFileOnceAndShowsSettingsTextsLiterally)
     EXPECT_EQ(form.accountName(form.account(1)), "Tom & Jerry");
     EXPECT_EQ(form.SSTab1->tabText(0), "Tom && Jerry");  // "&&" shows one "&", no shortcut mark
     EXPECT_EQ(form.DataGrid1->caption(), "<i>Fine</i> Goods");
-    for (const QLabel* label : form.DataGrid1->findChildren<QLabel*>() + form.sb1->findChildren<QLabel*>())
+    for (const QLabel* label : form.DataGrid1->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->text());
+    for (const StatusPanel* panel : form.sb1->findChildren<StatusPanel*>())
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText) << qPrintable(panel->text());
     const auto editor = PrepareRecordEditor(form, RecordEditorMode::Add);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->frames[0]->title(), "Nuts && Bolts");

@@ -3,6 +3,7 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
+#include "app/StatusPanel.h"
 #include "platform/DataGrid.h"
 #include "platform/Twips.h"
 #include "support/MessageRecorder.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -139,15 +141,92 @@ TEST(StatusBarPanels, CapsAndNumShowTheLockStatesAndFollowKeysAndFocus)
     // Greyed looks different from drawn normally.
     keyboard = KeyboardLocks{true, true};
     form.sb1->showKeyboardLocks();
-    QLabel* caps = nullptr;
-    for (QLabel* label : form.sb1->findChildren<QLabel*>())
-        if (label->text() == "CAPS")
-            caps = label;
+    StatusPanel* caps = nullptr;
+    for (StatusPanel* panel : form.sb1->findChildren<StatusPanel*>())
+        if (panel->text() == "CAPS")
+            caps = panel;
     ASSERT_NE(caps, nullptr);
     const QImage on = caps->grab().toImage();
     keyboard = KeyboardLocks{false, true};
     form.sb1->showKeyboardLocks();
     EXPECT_NE(caps->grab().toImage(), on);
+}
+
+// Counts paints of each panel and layout requests of the bar.
+class StatusBarRepaints : public QObject {
+public:
+    explicit StatusBarRepaints(StatusBar* bar) : bar_(bar)
+    {
+        panels_ = bar->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+        for (QObject* watched : panels_)
+            watched->installEventFilter(this);
+        bar->installEventFilter(this);
+    }
+    void reset()
+    {
+        paints_.clear();
+        layoutRequests_ = 0;
+    }
+    int paints(int panel) const { return paints_.value(panels_.at(panel - 1)); }
+    int layoutRequests() const { return layoutRequests_; }
+    QList<QFrame*> panels() const { return panels_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints_[watched];
+        if (event->type() == QEvent::LayoutRequest && watched == bar_)
+            ++layoutRequests_;
+        return false;
+    }
+
+private:
+    StatusBar* bar_;
+    QList<QFrame*> panels_;
+    QHash<QObject*, int> paints_;
+    int layoutRequests_ = 0;
+};
+
+TEST(StatusBarPanels, ANewTextRepaintsItsPanelAloneAndLaysOutTheBarOnlyForANewWidth)
+{
+    test::TestHome home;
+    QMainWindow window;
+    auto* bar = new StatusBar;
+    window.setStatusBar(bar);
+    window.resize(1000, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    StatusBarRepaints repaints(bar);
+    ASSERT_EQ(repaints.panels().size(), 8);
+    bar->setPanelText(StatusBar::TimePanel, "10:00:01");
+    QCoreApplication::processEvents();
+
+    // The clock's next second: the same characters, so the same width.
+    const QList<QRect> before = [&] {
+        QList<QRect> r;
+        for (const QFrame* panel : repaints.panels())
+            r.append(panel->geometry());
+        return r;
+    }();
+    repaints.reset();
+    bar->setPanelText(StatusBar::TimePanel, "10:00:10");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->panelText(StatusBar::TimePanel), "10:00:10");
+    EXPECT_GE(repaints.paints(StatusBar::TimePanel), 1);
+    for (int panel = StatusBar::MessagePanel; panel < StatusBar::TimePanel; ++panel)
+        EXPECT_EQ(repaints.paints(panel), 0) << "panel " << panel;
+    EXPECT_EQ(repaints.layoutRequests(), 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(repaints.panels().at(i)->geometry(), before.at(i)) << "panel " << i + 1;
+
+    // A text that needs more room widens its panel.
+    const QString wide = "10:00:10 and a good deal more";
+    bar->setPanelText(StatusBar::TimePanel, wide);
+    QCoreApplication::processEvents();
+    const QFrame* time = repaints.panels().at(StatusBar::TimePanel - 1);
+    EXPECT_GT(time->width(), before.last().width());
+    EXPECT_GE(time->contentsRect().width(), time->fontMetrics().horizontalAdvance(wide));
 }
 
 TEST(Quit, TheUsersCloseAsksAndOnlyYesCloses)
