@@ -19,7 +19,8 @@ test: deps
 	cmake --build build-test -j $(JOBS)
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@./scripts/install-deps bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export bench_filter bench_currency_idle bench_compaction bench_screens bench_report
 	: > build-bench/bench-results.tsv
