@@ -71,17 +71,6 @@ QString DataSource::openDatabase()
     return database_->open();
 }
 
-// The keys statement with the record key as the last sort key, so that records
-// with equal values come in one fixed order, the same for the first screen and
-// for the whole result.
-QString DataSource::orderedKeysText() const
-{
-    const QString& order = recordSource_->order;
-    if (order.isEmpty() || order.startsWith(QLatin1String("a21 ")) || order == QLatin1String("a21"))
-        return recordSource_->keysText();
-    return recordSource_->keysText() + QStringLiteral(", a21 ASC");
-}
-
 QString DataSource::refresh()
 {
     if (!recordSource_)
@@ -89,10 +78,13 @@ QString DataSource::refresh()
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
     std::unique_ptr<KeyLoader> early = largeTable() ? newLoader() : nullptr;
-    // One key more than the first screen tells whether there is more to read.
+    // One key more than the first screen tells whether there is more to read. The
+    // first screen and the whole result run one statement, scanning in key order,
+    // and SQLite's sorts keep that order among equal values, so the two agree; a
+    // whole result that does not begin with the first screen replaces it.
     KeyList first;
     if (QString error = readKeys(database_->handle(),
-                                 orderedKeysText() + QStringLiteral(" LIMIT %1").arg(kFirstScreenRows + 1),
+                                 recordSource_->keysText() + QStringLiteral(" LIMIT %1").arg(kFirstScreenRows + 1),
                                  recordSource_->values, first);
         !error.isEmpty()) {
         discard(std::move(early));
@@ -142,7 +134,7 @@ bool DataSource::largeTable() const
 
 std::unique_ptr<KeyLoader> DataSource::newLoader()
 {
-    return std::make_unique<KeyLoader>(database_->path(), orderedKeysText(), recordSource_->values,
+    return std::make_unique<KeyLoader>(database_->path(), recordSource_->keysText(), recordSource_->values,
                                        std::exchange(spare_, KeyList()), [this] {
                                            QMetaObject::invokeMethod(
                                                this, [this] { takeLoadedKeys(); }, Qt::QueuedConnection);
@@ -199,7 +191,7 @@ void DataSource::finishLoading() const
     loader_.reset();
     database_->removeBackgroundRead(this);
     if (!error.isEmpty())  // the program's own connection may still read it
-        error = readKeys(database_->handle(), orderedKeysText(), recordSource_->values, loaded);
+        error = readKeys(database_->handle(), recordSource_->keysText(), recordSource_->values, loaded);
     if (error.isEmpty())
         takeWholeResult(std::move(loaded));
     else

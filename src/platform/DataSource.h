@@ -166,7 +166,6 @@ private:
     QString runWrite(const QString& sql, std::span<const QString> values, long long key);
     void readRow(long long key, RecordRow& row) const;
     void moveTo(int position);
-    QString orderedKeysText() const;
     bool largeTable() const;
     std::unique_ptr<KeyLoader> newLoader();
     // Adopts `early` as the loader of the new result, or starts one.
