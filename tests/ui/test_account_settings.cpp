@@ -8,6 +8,7 @@
 #include "platform/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
+#include "support/UserLocale.h"
 
 #include <QDir>
 #include <QLocale>
@@ -19,6 +20,7 @@
 
 using namespace ldg;
 using namespace settings_kit;
+using test::UserLocale;
 
 namespace {
 
@@ -47,13 +49,6 @@ struct Page {
     }
     void kind(int k) { choose(s.kind, k); }
     void column(int k) { choose(s.column, k - 1); }
-};
-
-// The user's locale for the life of the object.
-struct UserLocale {
-    explicit UserLocale(QLocale::Language language) { QLocale::setDefault(QLocale(language)); }
-    ~UserLocale() { QLocale::setDefault(old_); }
-    const QLocale old_;
 };
 
 QString focusName()

@@ -10,6 +10,7 @@
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
+#include "support/UserLocale.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +27,7 @@
 #include <optional>
 
 using namespace ldg;
+using test::UserLocale;
 
 namespace {
 
@@ -33,16 +35,6 @@ const QString kDisabled = "Currency Disabled";
 const QString kNoValue = "No Currency Value";
 const QString kNoAccount = "No Enabled Account";
 const QString kWrong = "Wrong Currency Value";
-
-// The user's locale for as long as it lives.
-class UserLocale {
-public:
-    explicit UserLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
-    ~UserLocale() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
 
 QStringList panels(const Form1& form)
 {

@@ -12,6 +12,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
+#include "support/UserLocale.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -131,7 +132,7 @@ TEST(QueryPageAccount, OfTwoAccountsWithOneNameTheLowerNumberedIsUsed)
                   "[Currency1]\nValue1=3\nValue2=USD\nValue3=2\nValue4=0\nValue5=0\n"
                   "[Currency2]\nValue1=3\nValue2=EUR\nValue3=4\nValue4=1\nValue5=0\n");
     Form1& form = *w.form;
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const test::UserLocale locale("en_US");
     w.chooseAccount(1);  // account 2's item
     EXPECT_EQ(form.queryPage.Combo7->text(), "Depot");
 
@@ -145,7 +146,6 @@ TEST(QueryPageAccount, OfTwoAccountsWithOneNameTheLowerNumberedIsUsed)
     const auto update = pressInWindow(form, Qt::Key_F2);
     ASSERT_TRUE(update);
     EXPECT_EQ(update->boxes, twenty({"ap one", "x", "750"}));
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(QueryPageCurrency, TheChosenAccountsSlotsConvertTheQueryGridsRow)
@@ -154,7 +154,7 @@ TEST(QueryPageCurrency, TheChosenAccountsSlotsConvertTheQueryGridsRow)
                   "[Currency2]\nValue1=3\nValue2=EUR\nValue3=4\nValue4=1\nValue5=3\nValue6=GBP\n"
                   "Value7=3\nValue8=0\n");
     Form1& form = *w.form;
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const test::UserLocale locale("en_US");
 
     w.chooseAccount(1);
     Timer2_Timer(form);  // no row in the query grid yet: account 2's Table boxes decide
@@ -171,7 +171,6 @@ TEST(QueryPageCurrency, TheChosenAccountsSlotsConvertTheQueryGridsRow)
     w.chooseAccount(0);
     Timer2_Timer(form);
     EXPECT_EQ(w.currencyPanels(), QStringList({"No Currency Value", "Currency Disabled"}));
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(QueryPageNavigation, MovesShowInTheQueryGridAndSpeakOnlyOnceItHasARow)
