@@ -126,18 +126,6 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double bestOf(const std::function<void()>& run)
-{
-    run();
-    double best = 1e300;
-    for (int i = 0; i < kBenchRuns; ++i) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, seconds(start));
-    }
-    return best;
-}
-
 long long heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();

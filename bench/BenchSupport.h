@@ -22,7 +22,6 @@ namespace ldg::bench {
 using Clock = std::chrono::steady_clock;
 
 inline constexpr double kRatioTarget = 1.3;
-inline constexpr int kBenchRuns = 3;
 // Pairs of a paired run after the warm-up: at least five, so a median means something.
 inline constexpr int kPairs = 5;
 
@@ -43,8 +42,6 @@ struct BenchDatabase {
 void fillTable1(sqlite3* db, int count);
 
 double seconds(Clock::time_point since);
-// One warm-up, then the best of kBenchRuns: for a figure with no reference side.
-double bestOf(const std::function<void()>& run);
 // Heap in use, including the large blocks malloc serves with mmap.
 long long heapInUse();
 
