@@ -33,8 +33,15 @@ QString recordDetailText(const DataGrid& grid, const RecordRow& record)
     return lines.join(QLatin1Char('\r'));
 }
 
+void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source)
+{
+    if (const QString error = source.refresh(); !error.isEmpty())
+        WarningBox(parent, databaseFailureText(source.database().path(), error));
+}
+
 std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source)
 {
+    source.finishLoading();  // the current record as the whole result places it
     const int current = source.currentRecord();
     source.forgetRow(current);
     RecordRow record = source.row(current);
@@ -48,8 +55,7 @@ std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source)
         break;
     }
     WarningBox(parent, kRecordRemovedText);
-    if (const QString error = source.refresh(); !error.isEmpty())
-        WarningBox(parent, databaseFailureText(source.database().path(), error));
+    reloadWithoutRemovedRecord(parent, source);
     return std::nullopt;
 }
 

@@ -18,6 +18,11 @@ inline const QString kRecordRemovedText = QStringLiteral("This Record is No Long
 // current row; true otherwise.
 bool requireSelectedRecord(QWidget* parent, const DataGrid& grid);
 
+// Runs the data source's statement again after another program removed its
+// current record, so that its grid no longer shows the record; a failure is
+// reported over `parent`.
+void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source);
+
 // The data source's current record as the database holds it now, never an older
 // copy. A record it cannot give is reported over `parent` and comes back as
 // nothing: the database warning when it cannot be read; when another program

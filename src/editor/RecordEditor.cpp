@@ -126,11 +126,13 @@ void RecordEditor::setBoxText(int k, const QString& text)
     box(k)->setText(text);
 }
 
-void RecordEditor::loadRecord(const RecordRow& record)
+void RecordEditor::loadRecord(const RecordRow& record, long long key)
 {
     for (int k = 1; k <= kUserFieldCount; ++k)
         setBoxText(k, record.values[std::size_t(k - 1)]);
     loadedTexts_ = boxTexts();
+    loadedNulls_ = record.null;
+    loadedKey_ = key;
 }
 
 std::bitset<kUserFieldCount> RecordEditor::changedBoxes() const
@@ -139,6 +141,13 @@ std::bitset<kUserFieldCount> RecordEditor::changedBoxes() const
     for (int k = 1; k <= kUserFieldCount; ++k)
         changed[std::size_t(k - 1)] = box(k)->text() != loadedTexts_[std::size_t(k - 1)];
     return changed;
+}
+
+bool RecordEditor::showsCurrentRecord() const
+{
+    const DataSource& source = *account_.source;
+    source.finishLoading();
+    return source.recordKey(source.currentRecord()) == loadedKey_;
 }
 
 void RecordEditor::focusBox(int k)
@@ -254,18 +263,26 @@ bool RecordEditor::reportWrite(const QString& error, const QString& refusedText,
     if (!error.isEmpty()) {
         WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") +
                              error + QLatin1Char(' '));
+        if (error == kRecordGoneText)
+            reloadWithoutRemovedRecord(this, *account_.source);
         return false;
     }
     form_.ShowStatusMessage(doneText);
     return true;
 }
 
+// Once the record the boxes show is gone, the data source's current record is
+// another one (or none): neither Delete nor Save may act on it.
 void RecordEditor::com3_Click()
 {
+    const QString refused = QStringLiteral("The Record Could Not Be Deleted ! ");
+    if (!showsCurrentRecord()) {
+        reportWrite(kRecordGoneText, refused, {});
+        return;
+    }
     if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Delete This Record ? ")))
         return;
-    if (reportWrite(account_.source->deleteCurrent(), QStringLiteral("The Record Could Not Be Deleted ! "),
-                    QStringLiteral(" Record Deleted !")))
+    if (reportWrite(account_.source->deleteCurrent(), refused, QStringLiteral(" Record Deleted !")))
         accept();
 }
 
@@ -274,10 +291,12 @@ void RecordEditor::com4_Click()
     if (!firstBoxFilled())
         return;
     // A box left as loaded keeps its field as stored: bytes that are no valid
-    // text, a NULL or a blob would not survive the round trip through the box.
-    if (reportWrite(account_.source->updateFields(boxTexts(), changedBoxes()),
-                    QStringLiteral("The Record Could Not Be Updated ! "),
-                    QStringLiteral(" Record Updated !")))
+    // text or a blob would not survive the round trip through the box. A field
+    // that held no value gets the empty text its box shows.
+    const QString error = showsCurrentRecord()
+                              ? account_.source->updateFields(boxTexts(), changedBoxes() | loadedNulls_)
+                              : kRecordGoneText;
+    if (reportWrite(error, QStringLiteral("The Record Could Not Be Updated ! "), QStringLiteral(" Record Updated !")))
         accept();
 }
 
@@ -319,7 +338,7 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
     auto editor = std::make_unique<RecordEditor>(form, account);
     editor->setWindowTitle(captionPrefix(mode) + form.accountName(account));
     if (record)
-        editor->loadRecord(*record);
+        editor->loadRecord(*record, account.source->recordKey(account.source->currentRecord()));
 
     switch (mode) {
     case RecordEditorMode::Add:

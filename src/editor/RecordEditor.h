@@ -47,9 +47,10 @@ public:
 
     // Gives box k (1..20) a text the program chose; it is shown whole, however long.
     void setBoxText(int k, const QString& text);
-    // Fills the boxes with a record's fields; Save writes back only the boxes whose
-    // text then changes.
-    void loadRecord(const RecordRow& record);
+    // Fills the boxes with the fields of the record whose key is `key`; Save writes
+    // back the boxes whose text then changes and the empty text into fields that held
+    // no value, and only while that record is still the data source's current one.
+    void loadRecord(const RecordRow& record, long long key);
 
     void com1_Click();
     void com2_Click();
@@ -73,6 +74,9 @@ private:
     RecordFields boxTexts() const;
     // The boxes whose text differs from what loadRecord put there.
     std::bitset<kUserFieldCount> changedBoxes() const;
+    // Whether the data source's current record is still the one the boxes were
+    // loaded from (waiting for a loading result first).
+    bool showsCurrentRecord() const;
     // True when `error` is empty; reports the write either way.
     bool reportWrite(const QString& error, const QString& refusedText, const QString& doneText);
     void focusBox(int k);
@@ -80,6 +84,8 @@ private:
     Form1& form_;
     Account& account_;
     RecordFields loadedTexts_;  // empty texts until a record is loaded
+    std::bitset<kUserFieldCount> loadedNulls_;  // the loaded record's fields that held no value
+    long long loadedKey_ = 0;                   // the loaded record's key (a21)
 };
 
 // The account and grid a record command acts on: the shown account's own grid on

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace ldg {
 
 QFont tahoma(double points)
@@ -47,6 +49,9 @@ QLineEdit* makeDialogBox(QWidget* parent, const QString& name, int limit, const 
     setEnabledColor(palette, QPalette::Text, kDialogInk);
     setEnabledColor(palette, QPalette::Base, back);
     box->setPalette(palette);
+    // Qt's default maximum length (32,767) would cut a longer text the program
+    // puts in; only what the user types is limited.
+    box->setMaxLength(std::numeric_limits<int>::max());
     limitTyping(box, limit);
     box->setFocusPolicy(Qt::ClickFocus);
     return box;

@@ -26,8 +26,8 @@ void applyBorderedButtonLook(QPushButton* button);
 
 // A captioned frame: Tahoma 9 pt in the ink colour.
 QGroupBox* makeDialogFrame(QWidget* parent, const QString& name, const QString& caption);
-// A text box: Tahoma 8.25 pt, ink on `back`, at most `limit` typed characters,
-// not a tab stop.
+// A text box: Tahoma 8.25 pt, ink on `back`, at most `limit` typed characters
+// (a text the program puts in is kept whole, however long), not a tab stop.
 QLineEdit* makeDialogBox(QWidget* parent, const QString& name, int limit, const QColor& back = kDialogBoxBack);
 // A button: Tahoma 8.25 pt on the box colour with a grey border, not a tab stop,
 // and never a default button: Enter runs one action through the window's own key

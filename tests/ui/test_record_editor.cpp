@@ -2,6 +2,8 @@
 // refusals, driven through its real controls.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
+#include "currency/CurrencyDisplay.h"
+#include "editor/RecordDetail.h"
 #include "editor/RecordEditor.h"
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
@@ -11,6 +13,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
+#include "support/UserLocale.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -105,6 +108,20 @@ void typeInto(RecordEditor& editor, int k, const QString& text)
 QString statusText(const Form1& form)
 {
     return form.sb1->panelText(StatusBar::MessagePanel);
+}
+
+// The grid the user acts from: account 1's own grid, or the query grid after a
+// "Find Records" whose first box holds "1" (every record of recordOf's).
+DataGrid* gridOfAccountOne(Form1& form, bool queryPage)
+{
+    if (!queryPage)
+        return form.DataGrid1;
+    test::openQueryPage(form);
+    test::choose(form.queryPage.Combo7, 0);
+    test::typeInto(form, 1, "1");
+    test::choose(form.queryPage.Combo8, 0);  // contains
+    QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
+    return form.DataGrid4;
 }
 
 }  // namespace
@@ -315,7 +332,7 @@ TEST(RecordEditorSaving, SaveUpdatesOnlyTheShownRecordAndCloses)
 
     Record expected = middle;
     expected[1] = "changed 'two'";
-    expected[5] = "<null>";  // a box left as loaded keeps its NULL
+    expected[5] = "";  // a field that held no value gets its box's empty text
     const auto stored = home.records(2);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0], recordList(recordOf("a")));
@@ -353,7 +370,9 @@ QStringList storedForm(const test::TestHome& home, const QStringList& fields)
 
 }  // namespace
 
-TEST(RecordEditorSaving, SaveWritesOnlyTheBoxesTheUserChanged)
+// Save writes the boxes the user changed, and the empty text into the fields that
+// held no value; every other field keeps its stored bytes.
+TEST(RecordEditorSaving, SaveWritesTheChangedBoxesAndEmptiesUntouchedNulls)
 {
     // Fields another program stored: bytes that are no valid UTF-8 (an old Latin-1
     // "café"), NULLs and a blob.
@@ -368,11 +387,12 @@ TEST(RecordEditorSaving, SaveWritesOnlyTheBoxesTheUserChanged)
         QStringList after;
     };
     const Case cases[] = {
-        {"no box changed", false, asStored},
+        {"no box changed", false,
+         {"text 7232", "text 636166E9", "text ", "blob 00FF10", "text ", "text 636166E9", "text "}},
         // Box 2 and 6 typed into, box 7 given new text, box 8 typed into and emptied again.
         {"boxes 2, 6 and 7 changed", true,
-         {"text 656469746564", "text 636166E9", "null ", "blob 00FF10", "text 6E6F77", "text 636166C3A9",
-          "null "}},
+         {"text 656469746564", "text 636166E9", "text ", "blob 00FF10", "text 6E6F77", "text 636166C3A9",
+          "text "}},
     };
     for (const Case& c : cases) {
         test::TestHome home;
@@ -397,6 +417,67 @@ TEST(RecordEditorSaving, SaveWritesOnlyTheBoxesTheUserChanged)
         EXPECT_FALSE(editor->isVisible()) << c.what;
         EXPECT_EQ(storedForm(home, fields), c.after) << c.what;
         EXPECT_EQ(home.records(1)[1], recordList(recordOf("s"))) << c.what;
+    }
+}
+
+// A field longer than a text box holds by default is shown whole, an edit of it is
+// saved whole, and the user still cannot type it any longer.
+TEST(RecordEditorSaving, ALongFieldIsEditedAndSavedWhole)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    struct Case {
+        const char* what;
+        QString stored;
+        QString afterDelete;  // Home, Delete
+    };
+    const Case cases[] = {
+        {"one past the default length", "H" + QString(32766, 'm') + "T", QString(32766, 'm') + "T"},
+        {"40,000 characters", "H" + QString(39998, 'm') + "T", QString(39998, 'm') + "T"},
+        {"20,000 characters beyond the basic plane", smile.repeated(20000), smile.repeated(19999)},
+    };
+    for (const Case& c : cases) {
+        const QString untouched = "U" + QString(40000, 'u');
+        Record record = recordOf("r");
+        record[4] = c.stored;
+        record[5] = untouched;
+        test::TestHome home;
+        home.addRecords(1, {record, recordOf("s")});
+        test::MessageRecorder messages;
+        Form1 form;
+        const auto editor = openEditor(form, RecordEditorMode::Update);
+        ASSERT_TRUE(editor) << c.what;
+        EXPECT_EQ(editor->box(5)->text().size(), c.stored.size()) << c.what;
+        EXPECT_TRUE(editor->box(5)->text() == c.stored) << c.what;
+        EXPECT_TRUE(editor->box(6)->text() == untouched) << c.what;
+
+        for (int tab = 0; tab < 4; ++tab)
+            press(*editor, Qt::Key_Tab);
+        ASSERT_EQ(focusedBox(*editor), 5) << c.what;
+        press(*editor, Qt::Key_Home);
+        press(*editor, Qt::Key_Delete);
+        press(*editor, Qt::Key_X);  // the typing limit holds: the text cannot grow
+        EXPECT_TRUE(editor->box(5)->text() == c.afterDelete) << c.what;
+        press(*editor, Qt::Key_Return);
+
+        EXPECT_EQ(statusText(form), " Record Updated !") << c.what;
+        EXPECT_FALSE(editor->isVisible()) << c.what;
+        Record expected = record;
+        expected[4] = c.afterDelete;
+        const auto stored = home.records(1);
+        ASSERT_EQ(stored.size(), 2u) << c.what;
+        // Compared whole but not printed: a failure would print 40,000 characters.
+        EXPECT_EQ(stored[0][4].size(), c.afterDelete.size()) << c.what;
+        EXPECT_TRUE(stored[0] == recordList(expected)) << c.what;
+        EXPECT_TRUE(stored[1] == recordList(recordOf("s"))) << c.what;
+        EXPECT_TRUE(messages.shown().empty()) << c.what;
+
+        // The record detail shows both fields whole.
+        ShowRecordDetails(&form, *form.DataGrid1, "Stock Account");
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        const QStringList lines = messages.shown()[0].text.split('\r');
+        ASSERT_EQ(lines.size(), kUserFieldCount) << c.what;
+        EXPECT_TRUE(lines[4] == form.DataGrid1->columnCaption(4) + ": " + c.afterDelete + " ") << c.what;
+        EXPECT_TRUE(lines[5] == form.DataGrid1->columnCaption(5) + ": " + untouched + " ") << c.what;
     }
 }
 
@@ -659,12 +740,10 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
         EXPECT_EQ(home.records(1), storedBefore) << c.what;
         EXPECT_TRUE(editor->isVisible()) << c.what;
         EXPECT_EQ(boxTexts(*editor), boxesBefore) << c.what;
-        // The grid shows what the database holds.
-        EXPECT_EQ(account.source->recordCount(), 3) << c.what;
-        const QString shownFirstField = c.refusal == Refusal::RecordGone ? "" : "b1";
-        if (c.mode != RecordEditorMode::Add) {
-            EXPECT_EQ(account.grid->columnText(0), shownFirstField) << c.what;
-        }
+        // The grid shows what the database holds: a removed record is no longer in it.
+        const QStringList shown = c.refusal == Refusal::RecordGone ? QStringList({"a1", "c1"})
+                                                                   : QStringList({"a1", "b1", "c1"});
+        EXPECT_EQ(test::shownColumn(*account.grid, 0), shown) << c.what;
     }
 }
 
@@ -731,15 +810,7 @@ TEST(RecordEditorRefusals, ARecordRemovedElsewhereOpensNothingAndLeavesTheGrid)
         home.addRecords(1, {recordOf("a"), recordOf("b"), recordOf("c")});
         test::MessageRecorder messages;
         Form1 form;
-        DataGrid* grid = form.DataGrid1;
-        if (c.queryPage) {
-            test::openQueryPage(form);
-            test::choose(form.queryPage.Combo7, 0);
-            test::typeInto(form, 1, "1");
-            test::choose(form.queryPage.Combo8, 0);  // contains
-            QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
-            grid = form.DataGrid4;
-        }
+        DataGrid* grid = gridOfAccountOne(form, c.queryPage);
         form.account(1).source->setCurrentRecord(1);
         ASSERT_EQ(grid->columnText(0), "b1") << c.what;  // shown, and so read
         home.execute("DELETE FROM table1 WHERE a1 = 'b1'");
@@ -762,6 +833,72 @@ TEST(RecordEditorRefusals, ARecordRemovedElsewhereOpensNothingAndLeavesTheGrid)
         EXPECT_EQ(grid->dataSource(), form.account(1).source) << c.what;
         EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;
         EXPECT_EQ(home.columnValues(1), QStringList({"a1", "c1"})) << c.what;
+    }
+}
+
+// A record another program removes while the editor shows it: the refused write
+// runs the data source's statement again, so neither the grid nor the currency
+// panels keep the gone row, and trying again writes into no other record.
+TEST(RecordEditorRefusals, ARecordRemovedWhileTheEditorIsOpenLeavesTheGridAndNoOtherRecordIsWritten)
+{
+    struct Case {
+        const char* what;
+        RecordEditorMode mode;
+        bool queryPage;
+    };
+    const Case cases[] = {
+        {"update, account page", RecordEditorMode::Update, false},
+        {"delete, account page", RecordEditorMode::Delete, false},
+        {"update, query page", RecordEditorMode::Update, true},
+        {"delete, query page", RecordEditorMode::Delete, true},
+    };
+    const test::UserLocale locale("en_US");
+    for (const Case& c : cases) {
+        std::vector<Record> records = {recordOf("a"), recordOf("b"), recordOf("c")};
+        records[0][2] = "750";
+        records[1][2] = "1000";
+        records[2][2] = "1250";
+        test::TestHome home;
+        home.addRecords(1, records);
+        // Column 3 converted: times 2 in panel 2, divided by 4 in panel 3.
+        home.writeSettings("[Currency1]\nValue1=3\nValue2=USD\nValue3=2\nValue4=0\n"
+                           "Value5=3\nValue6=EUR\nValue7=4\nValue8=1\n");
+        test::MessageRecorder messages;
+        Form1 form;
+        form.Timer2->stop();
+        DataGrid* grid = gridOfAccountOne(form, c.queryPage);
+        form.account(1).source->setCurrentRecord(1);
+        const auto editor = openEditor(form, c.mode);
+        ASSERT_TRUE(editor) << c.what;
+        if (c.mode == RecordEditorMode::Update)
+            typeInto(*editor, 2, "typed");
+        home.execute("DELETE FROM table1 WHERE a1 = 'b1'");
+        const auto storedBefore = home.records(1);
+        messages.clear();
+
+        press(*editor, Qt::Key_Return);  // a Delete's question is answered Yes
+        ASSERT_EQ(messages.warnings().size(), 1) << c.what;
+        EXPECT_TRUE(messages.warnings()[0].contains("the record is no longer in the database")) << c.what;
+        EXPECT_TRUE(editor->isVisible()) << c.what;
+        EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;
+
+        // Trying again acts on no other record, and asks nothing first.
+        messages.clear();
+        press(*editor, Qt::Key_Return);
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning) << c.what;
+        EXPECT_TRUE(messages.shown()[0].text.contains("the record is no longer in the database")) << c.what;
+        EXPECT_EQ(home.records(1), storedBefore) << c.what;
+
+        press(*editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible()) << c.what;
+        EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;
+        EXPECT_EQ(grid->row(), 0) << c.what;
+        if (!c.queryPage) {
+            Timer2_Timer(form);
+            EXPECT_EQ(form.sb1->panelText(StatusBar::FirstCurrencyPanel), "USD = 1,500.00") << c.what;
+            EXPECT_EQ(form.sb1->panelText(StatusBar::SecondCurrencyPanel), "EUR = 187.50") << c.what;
+        }
     }
 }
 
