@@ -122,8 +122,10 @@ TEST(Accessibility, StatusPanelsReadAsLabelsAndAnnounceEachNewText)
         EXPECT_EQ(node->role(), QAccessible::StaticText);
         EXPECT_EQ(node->text(QAccessible::Name), panel->text());
         EXPECT_EQ(node->text(QAccessible::Value), panel->text());
-        ASSERT_TRUE(node->textInterface());
-        EXPECT_EQ(node->textInterface()->text(0, node->textInterface()->characterCount()), panel->text());
+        if (QAccessibleTextInterface* text = node->textInterface())
+            EXPECT_EQ(text->text(0, text->characterCount()), panel->text());
+        else
+            ADD_FAILURE() << "no text interface";
     }
 
     StatusPanel* messagePanel = panels.front();
