@@ -77,6 +77,7 @@ void AccessibleCensus::walk(QAccessibleInterface* node, const QString& path)
         if (node->text(QAccessible::Name).trimmed().isEmpty()) {
             ++nameless_;
             ++namelessRoles_[roleName(node->role())];
+            namelessAll_.append({path, node->role()});
             if (showsSomething(node))
                 namelessShowing_ << path + QLatin1Char(' ') + roleName(node->role());
         } else {
@@ -101,6 +102,15 @@ QString AccessibleCensus::namelessRoles() const
     for (auto it = namelessRoles_.begin(); it != namelessRoles_.end(); ++it)
         roles << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
     return roles.join(QStringLiteral(", "));
+}
+
+QStringList AccessibleCensus::namelessOf(const QList<QAccessible::Role>& roles) const
+{
+    QStringList found;
+    for (const auto& [path, role] : namelessAll_)
+        if (roles.contains(role))
+            found << path + QLatin1Char(' ') + roleName(role);
+    return found;
 }
 
 QString AccessibleCensus::summary() const

@@ -1,10 +1,11 @@
 #pragma once
+#include <QAccessible>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-class QAccessibleInterface;
 class QWidget;
 
 namespace ldg::test {
@@ -24,6 +25,8 @@ public:
     const QStringList& namelessShowing() const { return namelessShowing_; }
     // Every nameless object's role, with how many there are of it.
     QString namelessRoles() const;
+    // The nameless objects of the given roles, by their place in the tree.
+    QStringList namelessOf(const QList<QAccessible::Role>& roles) const;
     QString summary() const;
 
 private:
@@ -34,6 +37,7 @@ private:
     int nameless_ = 0;
     QStringList namelessShowing_;
     QMap<QString, int> namelessRoles_;
+    QList<std::pair<QString, QAccessible::Role>> namelessAll_;
 };
 
 }  // namespace ldg::test

@@ -303,7 +303,9 @@ TEST(Accessibility, ListPromptsAreTheListsOwnText)
 }
 
 // Over every page state, the record editor and the amount dialogs, no object
-// that shows a text or a picture is nameless.
+// that shows a text or a picture is nameless, nor any control the user works
+// with or window. (What stays nameless: empty cells, empty lock panels, and the
+// containers: pages, tab strips, the toolbar and the status bar.)
 TEST(Accessibility, NothingShownIsNameless)
 {
     test::TestHome home;
@@ -341,4 +343,9 @@ TEST(Accessibility, NothingShownIsNameless)
 
     std::cout << census.summary().toStdString() << "\nnameless: " << census.namelessRoles().toStdString() << '\n';
     EXPECT_TRUE(census.namelessShowing().isEmpty()) << census.namelessShowing().join('\n').toStdString();
+    const QStringList namelessControls = census.namelessOf(
+        {QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Table, QAccessible::Button,
+         QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::PageTab, QAccessible::Dialog,
+         QAccessible::Window, QAccessible::Grouping});
+    EXPECT_TRUE(namelessControls.isEmpty()) << namelessControls.join('\n').toStdString();
 }
