@@ -55,6 +55,7 @@ void chooseKind(Account& account)
         return;
     const AccountSettingsControls& s = account.settings;
     const KindLayout layout = layoutOf(*kind);
+    s.nameBox->setAccessibleName(settingKindText(*kind));
     s.column->setVisible(layout.columnList);
     if (layout.nameBox) {  // hidden, the name box and its button stay where they were
         place(s.nameBox, layout.nameLeft, 3375);
@@ -117,6 +118,10 @@ void buildAccountSettingsPage(Form1& form, Account& account, QWidget* page)
     place(s.saveWidths, 8040, 1575);
     s.kind->setPrompt(kKindPrompt);
     s.column->setPrompt(kColumnPrompt);
+    // The boxes have no label of their own: a screen reader names them by the
+    // kind of change they take (the kind list's prompt until one is chosen).
+    s.nameBox->setAccessibleName(kKindPrompt);
+    s.widthBox->setAccessibleName(settingKindText(SettingKind::ColumnWidth));
     s.column->hide();
     s.widthBox->hide();
     s.saveWidths->hide();

@@ -96,6 +96,7 @@ Box* makeBox(QWidget* page, std::size_t slot, std::size_t box, const char* toolt
 {
     auto* control = new Box(page);
     control->setToolTip(QLatin1String(tooltip));
+    control->setAccessibleName(QLatin1String(tooltip).trimmed());  // the box has no label but its tooltip
     placeOnPage(control, kBoxLefts[slot][box], 480, kBoxWidths[box], 315);
     return control;
 }

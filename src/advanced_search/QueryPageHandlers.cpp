@@ -41,11 +41,20 @@ void focusBox(QLineEdit* target)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+// Box k's match mode, kept in its tooltip. A screen reader names the box by its
+// column (left alone, it would take the title of the frame around the boxes).
+void setMode(Form1& form, const Account& account, int k, MatchMode mode)
+{
+    const QString caption = account.grid->columnCaption(k - 1);
+    box(form, k)->setToolTip(matchModeTooltip(caption, mode));
+    box(form, k)->setAccessibleName(caption);
+}
+
 // Every box's tooltip for `mode`, from the captions of the account's grid.
 void setAllModes(Form1& form, const Account& account, MatchMode mode)
 {
     for (int k = 1; k <= kFilterBoxCount; ++k)
-        box(form, k)->setToolTip(matchModeTooltip(account.grid->columnCaption(k - 1), mode));
+        setMode(form, account, k, mode);
 }
 
 }  // namespace
@@ -131,8 +140,7 @@ void Combo8_Click(Form1& form)
     QLineEdit* active = ActiveFilterBox(form);
     if (!active)
         return;
-    const int k = boxNumber(form, active);
-    active->setToolTip(matchModeTooltip(account->grid->columnCaption(k - 1), *mode));
+    setMode(form, *account, boxNumber(form, active), *mode);
     focusBox(active);
 }
 

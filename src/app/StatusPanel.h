@@ -9,6 +9,8 @@ namespace ldg {
 // only repaints the panel itself; the bar is laid out again only when the room
 // the text needs changes (a label asks for that on every text, which makes the
 // status bar lay out and repaint all its panels, e.g. at every tick of the clock).
+// A screen reader gets it as a label gives it: static text named by its text, and
+// one name-changed event for every new text.
 class StatusPanel : public QFrame {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@ constexpr int kImageSize = 32;
 // picture of.
 struct ButtonSpec {
     int index;
+    const char* command;  // the button's accessible name; the picture is all it shows
     const char* tooltip;
     QStyle::StandardPixmap standard;       // used when nothing is drawn
     const char* glyph = nullptr;           // a short text in the tile
@@ -50,23 +51,23 @@ void drawDatabase(QPainter& painter)
 constexpr QStyle::StandardPixmap kDrawn = QStyle::SP_CustomBase;
 
 const ButtonSpec kButtons[] = {
-    {2, " Add New Record  F1 ", QStyle::SP_FileDialogNewFolder, nullptr},
-    {3, " Update Record  F2 ", QStyle::SP_FileDialogDetailedView, nullptr},
-    {4, " Delete Record  F3 ", QStyle::SP_TrashIcon, nullptr},
-    {5, " Export to Excel  F4 ", QStyle::SP_DialogSaveButton, nullptr},
-    {7, " First Record  F5 ", kDrawn, "|<"},
-    {8, " Back Record  F6 ", kDrawn, "<"},
-    {9, " Next Record  F7 ", kDrawn, ">"},
-    {10, " Last Record  F8 ", kDrawn, ">|"},
-    {12, " Insert a Value  Shift + F12 ", kDrawn, "+1"},
-    {13, " Remove a Value  Shift + F11 ", kDrawn, "-1"},
-    {14, " Insert Multiple Values  Control + F12 ", kDrawn, "+n"},
-    {15, " Remove Multiple Values  Control + F11 ", kDrawn, "-n"},
-    {17, " Sort All Records ", kDrawn, "AZ"},
-    {19, " Compact and Repair Database ", kDrawn, nullptr, drawDatabase},
-    {21, " Notepad of Windows ", QStyle::SP_FileDialogContentsView, nullptr},
-    {22, " Calculator of Windows ", kDrawn, "="},
-    {24, " About Programmer ", QStyle::SP_MessageBoxInformation, nullptr},
+    {2, "Add New Record", " Add New Record  F1 ", QStyle::SP_FileDialogNewFolder, nullptr},
+    {3, "Update Record", " Update Record  F2 ", QStyle::SP_FileDialogDetailedView, nullptr},
+    {4, "Delete Record", " Delete Record  F3 ", QStyle::SP_TrashIcon, nullptr},
+    {5, "Export to Excel", " Export to Excel  F4 ", QStyle::SP_DialogSaveButton, nullptr},
+    {7, "First Record", " First Record  F5 ", kDrawn, "|<"},
+    {8, "Back Record", " Back Record  F6 ", kDrawn, "<"},
+    {9, "Next Record", " Next Record  F7 ", kDrawn, ">"},
+    {10, "Last Record", " Last Record  F8 ", kDrawn, ">|"},
+    {12, "Insert a Value", " Insert a Value  Shift + F12 ", kDrawn, "+1"},
+    {13, "Remove a Value", " Remove a Value  Shift + F11 ", kDrawn, "-1"},
+    {14, "Insert Multiple Values", " Insert Multiple Values  Control + F12 ", kDrawn, "+n"},
+    {15, "Remove Multiple Values", " Remove Multiple Values  Control + F11 ", kDrawn, "-n"},
+    {17, "Sort All Records", " Sort All Records ", kDrawn, "AZ"},
+    {19, "Compact and Repair Database", " Compact and Repair Database ", kDrawn, nullptr, drawDatabase},
+    {21, "Notepad", " Notepad of Windows ", QStyle::SP_FileDialogContentsView, nullptr},
+    {22, "Calculator", " Calculator of Windows ", kDrawn, "="},
+    {24, "Home page", " About Programmer ", QStyle::SP_MessageBoxInformation, nullptr},
 };
 
 // The buttons whose enabled state follows the main tab, and their state on tab 3
@@ -146,7 +147,8 @@ void BuildToolbar(Form1& form)
             continue;
         }
         QAction* button = form.Toolbar1->addAction(buttonIcon(*next), QString());
-        button->setToolTip(QString::fromLatin1(next->tooltip));
+        button->setToolTip(QString::fromLatin1(next->tooltip));  // also the button's description
+        form.Toolbar1->widgetForAction(button)->setAccessibleName(QString::fromLatin1(next->command));
         button->setObjectName(QStringLiteral("Toolbar1Button%1").arg(index));
         form.toolbarButtons[std::size_t(index)] = button;
         ++next;

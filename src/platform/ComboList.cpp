@@ -1,12 +1,17 @@
 #include "platform/ComboList.h"
 
+#include "platform/ComboListAccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QStylePainter>
 #include <QWheelEvent>
 
 namespace ldg {
 
 ComboList::ComboList(QWidget* parent) : QComboBox(parent)
 {
+    registerComboListAccessible();
     setFocusPolicy(Qt::ClickFocus);  // no control of the pages is a tab stop
     connect(this, &QComboBox::activated, this, [this](int) { emit clicked(); });
 }
@@ -34,14 +39,36 @@ void ComboList::select(int index)
 
 void ComboList::setPrompt(const QString& prompt)
 {
-    const QSignalBlocker quiet(this);
-    setPlaceholderText(prompt);
-    setCurrentIndex(-1);
+    const QString before = text();
+    {
+        const QSignalBlocker quiet(this);
+        setPlaceholderText(prompt);
+        setCurrentIndex(-1);
+    }
+    if (text() == before)
+        return;
+    // As for a choice: a screen reader hears the new text.
+    QAccessibleValueChangeEvent changed(this, prompt);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QString ComboList::text() const
 {
     return currentIndex() < 0 ? placeholderText() : currentText();
+}
+
+// QComboBox draws its placeholder in the hint colour; the prompt is the list's
+// text and takes the text colour of the list's state.
+void ComboList::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0)
+        option.currentText = placeholderText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void ComboList::keyPressEvent(QKeyEvent* event)

@@ -24,6 +24,7 @@ public:
     void select(int index);
     // Shows `prompt` as the list's text with no item selected (a list whose edit
     // part shows an instruction, or a text the program writes there); raises nothing.
+    // It is drawn and read out as the list's own text, not as a greyed hint.
     void setPrompt(const QString& prompt);
     // The selected item's text; with none selected, the prompt ("" without one).
     QString text() const;
@@ -37,6 +38,7 @@ signals:
     void gotFocus();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -73,6 +73,9 @@ DataGrid::DataGrid(QWidget* parent)
 void DataGrid::setCaption(const QString& caption)
 {
     captionBar_->setText(caption);
+    // The caption bar is the grid's label: a screen reader names the grid by it.
+    setAccessibleName(caption);
+    view_->setAccessibleName(caption);
 }
 
 QString DataGrid::caption() const

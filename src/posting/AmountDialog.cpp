@@ -67,6 +67,12 @@ AmountDialog::AmountDialog(Form1& form, PostingDirection direction)
     setFixedSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
     centerOnScreen(this);
     buildControls();
+    // The window has no title and the box no label: a screen reader names both by
+    // the command that opened them.
+    const QString command = direction == PostingDirection::Insert ? QStringLiteral("Insert Multiple Values")
+                                                                  : QStringLiteral("Remove Multiple Values");
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Text1)})
+        part->setAccessibleName(command);
     installEventFilter(this);
     Form_Load();
     Text1->setFocus(Qt::OtherFocusReason);

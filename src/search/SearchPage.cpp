@@ -71,6 +71,7 @@ void BuildSearchPage(Form1& form, Account& account, QWidget* page)
 
     c.box = new QLineEdit(page);
     c.box->setObjectName(QLatin1String(names.box));
+    c.box->setAccessibleName(QStringLiteral("Search Record"));  // it has no label: named as its page
     limitTyping(c.box, kSearchTextLimit);
     placeOnPage(c.box, 3720, 480, 3375, 315);
 

@@ -55,10 +55,50 @@ TEST(TypingLimits, TheProgramsTextShowsWholeAndTypingCannotLengthenIt)
         QTest::keyClicks(b.box, QString(b.limit + 2, QLatin1Char('1')));
         EXPECT_EQ(b.box->text(), QString(b.limit, QLatin1Char('1'))) << b.what;
 
+        // Pasted as the context menu's Paste does (the numeric boxes drop Ctrl+V).
         QGuiApplication::clipboard()->setText(QString(b.limit + 1, QLatin1Char('2')));
         b.box->clear();
-        QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_LE(b.box->text().size(), b.limit) << b.what;
+        b.box->paste();
+        EXPECT_EQ(b.box->text().toStdString(), QString(b.limit, QLatin1Char('2')).toStdString()) << b.what;
+    }
+}
+
+// A paste keeps the characters that fit where it goes, as a maximum length does;
+// typing past the limit afterwards is still refused.
+TEST(TypingLimits, APasteKeepsTheCharactersThatFit)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    QLineEdit* title = form.account(1).currency.slot[0].title;  // limit 15
+    title->setEnabled(true);
+    const struct {
+        const char* what;
+        QString before;
+        int selectFrom, selectLength;  // the cursor alone when the length is 0
+        QString pasted, after;
+    } cases[] = {
+        {"empty box", "", 0, 0, "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
+        {"inside a text", "Dollar", 3, 0, "1234567890123", "Dol123456789lar"},
+        {"over a selection", "Dollar", 1, 3, "abcdefghijklmn", "Dabcdefghijklar"},
+        {"pair at the edge", "ABCDEFGHIJKLM", 13, 0, QString::fromUtf8("x\U0001F600z"), "ABCDEFGHIJKLMx"},
+        {"pair that fits", "ABCDEFGHIJKL", 12, 0, QString::fromUtf8("x\U0001F600z"), QString::fromUtf8("ABCDEFGHIJKLx\U0001F600")},
+        {"full box", "ABCDEFGHIJKLMNO", 4, 0, "xyz", "ABCDEFGHIJKLMNO"},
+        {"the program's longer text", "United States Dollar", 0, 6, "0123456789", "012345 States Dollar"},
+    };
+    for (const auto& c : cases) {
+        title->setText(c.before);
+        title->setSelection(c.selectFrom, c.selectLength);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(title->text().toStdString(), c.after.toStdString()) << c.what;
+
+        const QString pasted = title->text();
+        title->end(false);
+        QTest::keyClick(title, Qt::Key_Q);
+        if (pasted.size() >= 15)
+            EXPECT_EQ(title->text(), pasted) << c.what << ": typing past the limit";
     }
 }
 

@@ -1,0 +1,351 @@
+// What a screen reader and automation tools get of the program's own widgets and
+// of the controls that show no label: names, roles, texts and change events.
+#include "settings_kit.h"
+
+#include "app/PageLook.h"
+#include "app/StatusPanel.h"
+#include "editor/RecordEditor.h"
+#include "platform/DataGrid.h"
+#include "posting/AmountDialog.h"
+#include "support/AccessibleCensus.h"
+#include "support/QueryPageDriver.h"
+#include "support/TestHome.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+using namespace settings_kit;
+
+namespace {
+
+// Records the accessibility events while it lives. Qt passes events on only
+// while the platform's accessibility is on, as a screen reader turns it on; here
+// the test does. The handler replaces the platform's bridge, so what it records
+// depends on no desktop service.
+class EventLog {
+public:
+    EventLog()
+    {
+        events_().clear();
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        EXPECT_NE(platform, nullptr);
+        if (platform)
+            platform->setActive(true);
+        EXPECT_TRUE(QAccessible::isActive());
+        previous_ = QAccessible::installUpdateHandler(&EventLog::record);
+    }
+    ~EventLog() { QAccessible::installUpdateHandler(previous_); }
+
+    int count(const QObject* object, QAccessible::Event type) const
+    {
+        int n = 0;
+        for (const Event& event : events_())
+            n += event.object == object && event.type == type;
+        return n;
+    }
+    // The value of the object's last value-changed event.
+    QString lastValue(const QObject* object) const
+    {
+        QString value = QStringLiteral("<none>");
+        for (const Event& event : events_())
+            if (event.object == object && event.type == QAccessible::ValueChanged)
+                value = event.value;
+        return value;
+    }
+
+private:
+    struct Event {
+        const QObject* object;
+        QAccessible::Event type;
+        QString value;
+    };
+    static void record(QAccessibleEvent* event)
+    {
+        QString value;
+        if (event->type() == QAccessible::ValueChanged)
+            value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+        events_().push_back({event->object(), event->type(), value});
+    }
+    static std::vector<Event>& events_()
+    {
+        static std::vector<Event> events;
+        return events;
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(node, nullptr);
+    return node;
+}
+
+QString nameOf(QObject* object)
+{
+    QAccessibleInterface* node = accessible(object);
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+// Each panel reads as a label of its text; every new text raises one
+// name-changed event, writing the same text again none.
+TEST(Accessibility, StatusPanelsReadAsLabelsAndAnnounceEachNewText)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    const EventLog events;
+    const QList<StatusPanel*> panels = form.sb1->findChildren<StatusPanel*>();
+    ASSERT_EQ(panels.size(), 8);
+    for (StatusPanel* panel : panels) {
+        QAccessibleInterface* node = accessible(panel);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->role(), QAccessible::StaticText);
+        EXPECT_EQ(node->text(QAccessible::Name), panel->text());
+        EXPECT_EQ(node->text(QAccessible::Value), panel->text());
+        if (QAccessibleTextInterface* text = node->textInterface())
+            EXPECT_EQ(text->text(0, text->characterCount()), panel->text());
+        else
+            ADD_FAILURE() << "no text interface";
+    }
+
+    StatusPanel* messagePanel = panels.front();
+    const struct {
+        QString text;
+        int eventsSoFar;
+    } writes[] = {
+        {" Account Settings Saved !", 1},
+        {" Account Settings Saved !", 1},  // the same text: nothing new to say
+        {" Records Sorted Normal !  Total Record = 4", 2},
+        {"", 3},
+    };
+    for (const auto& write : writes) {
+        form.sb1->setPanelText(StatusBar::MessagePanel, write.text);
+        EXPECT_EQ(events.count(messagePanel, QAccessible::NameChanged), write.eventsSoFar) << write.text.toStdString();
+        EXPECT_EQ(nameOf(messagePanel), write.text);
+    }
+}
+
+// The toolbar buttons show only their pictures; a screen reader gets the
+// command as the name and the tooltip, with the key, as the description.
+TEST(Accessibility, ToolbarButtonsAreNamedByTheirCommands)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    const std::map<int, QString> commands = {
+        {2, "Add New Record"},       {3, "Update Record"},          {4, "Delete Record"},
+        {5, "Export to Excel"},      {7, "First Record"},           {8, "Back Record"},
+        {9, "Next Record"},          {10, "Last Record"},           {12, "Insert a Value"},
+        {13, "Remove a Value"},      {14, "Insert Multiple Values"}, {15, "Remove Multiple Values"},
+        {17, "Sort All Records"},    {19, "Compact and Repair Database"}, {21, "Notepad"},
+        {22, "Calculator"},          {24, "Home page"},
+    };
+    for (const auto& [index, command] : commands) {
+        QAction* action = form.toolbarButtons[std::size_t(index)];
+        auto* button = qobject_cast<QToolButton*>(form.Toolbar1->widgetForAction(action));
+        ASSERT_TRUE(button) << index;
+        QAccessibleInterface* node = accessible(button);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->role(), QAccessible::Button) << index;
+        EXPECT_EQ(node->text(QAccessible::Name), command) << index;
+        EXPECT_EQ(node->text(QAccessible::Description), action->toolTip()) << index;
+        EXPECT_TRUE(button->text().isEmpty()) << index;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << index;
+    }
+}
+
+// Once an account is chosen, each filter box is named by its own column, also
+// after another account or another match mode is chosen.
+TEST(Accessibility, FilterBoxesAreNamedByTheirColumns)
+{
+    test::TestHome home;
+    home.writeSettings("[Data1]\nCaption1=Stock Code\nCaption4=Price\n[Data2]\nCaption7=Colour\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    test::openQueryPage(form);
+    for (int account : {1, 2}) {
+        test::choose(form.queryPage.Combo7, account - 1);
+        const DataGrid* grid = form.account(account).grid;
+        for (int k = 1; k <= 10; ++k)
+            EXPECT_EQ(nameOf(test::filterBox(form, k)), grid->columnCaption(k - 1)) << account << " box " << k;
+    }
+    EXPECT_EQ(nameOf(test::filterBox(form, 7)), "Colour");
+
+    QTest::mouseClick(test::filterBox(form, 4), Qt::LeftButton);
+    test::choose(form.queryPage.Combo8, 1);  // another match mode for box 4
+    QAccessibleInterface* box4 = accessible(test::filterBox(form, 4));
+    ASSERT_TRUE(box4);
+    EXPECT_EQ(box4->text(QAccessible::Name), form.account(2).grid->columnCaption(3));
+    EXPECT_EQ(box4->text(QAccessible::Description), test::filterBox(form, 4)->toolTip());
+}
+
+// The boxes, grids and dialogs that show no label of their own get a name from
+// their tooltip, caption or command.
+TEST(Accessibility, ControlsWithoutALabelAreNamed)
+{
+    test::TestHome home;
+    home.writeSettings("[Company Name2]\nName=Suppliers\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    std::vector<std::pair<QObject*, QString>> expected;
+    for (Account& account : form.accounts()) {
+        expected.emplace_back(account.search.box, "Search Record");
+        expected.emplace_back(account.settings.nameBox, "Please Select a Setting !");
+        expected.emplace_back(account.settings.widthBox, "Change Table Lenghts");
+        for (const CurrencySlotBoxes& slot : account.currency.slot) {
+            expected.emplace_back(slot.title, "Title Box");
+            expected.emplace_back(slot.rate, "Currency Value Box");
+        }
+        expected.emplace_back(account.grid->view(), account.grid->caption());
+    }
+    for (const auto& [object, name] : expected) {
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_EQ(nameOf(object), name) << object->objectName().toStdString();
+    }
+    EXPECT_EQ(nameOf(form.account(2).grid->view()), "Suppliers");
+
+    // The name box takes the name of the change chosen for it.
+    Account& first = form.account(1);
+    openPage(form, first, AccountSettingsPage);
+    settings_kit::choose(first.settings.kind, 0);
+    EXPECT_EQ(nameOf(first.settings.nameBox), first.settings.kind->text());
+
+    // The query grid takes the chosen account's caption.
+    test::openQueryPage(form);
+    test::choose(form.queryPage.Combo7, 1);
+    EXPECT_EQ(nameOf(form.DataGrid4->view()), "Suppliers");
+
+    for (const auto& [direction, command] : {std::pair{PostingDirection::Insert, "Insert Multiple Values"},
+                                             std::pair{PostingDirection::Remove, "Remove Multiple Values"}}) {
+        AmountDialog dialog(form, direction);
+        EXPECT_EQ(nameOf(&dialog), command);
+        EXPECT_EQ(nameOf(dialog.Text1), command);
+    }
+}
+
+// A list's prompt is its text: drawn as an item's text is, in the list's own
+// colours (enabled or disabled), and read out as its value; a list with no
+// label of its own is named by it too.
+TEST(Accessibility, ListPromptsAreTheListsOwnText)
+{
+    const QString prompt = QStringLiteral("Select For Accounts !");
+    ComboList list;
+    applyPageLook(&list);
+    list.resize(240, 22);
+    list.setPrompt(prompt);
+    const QImage promptEnabled = list.grab().toImage();
+    list.setEnabled(false);
+    const QImage promptDisabled = list.grab().toImage();
+
+    ComboList twin;
+    applyPageLook(&twin);
+    twin.resize(240, 22);
+    twin.appendItem(prompt);
+    twin.setCurrentIndex(0);
+    EXPECT_TRUE(promptEnabled == twin.grab().toImage()) << "the prompt is drawn as the item";
+    twin.setEnabled(false);
+    EXPECT_TRUE(promptDisabled == twin.grab().toImage()) << "disabled, the prompt looks as a disabled item";
+    EXPECT_FALSE(promptEnabled == promptDisabled);
+
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    const struct {
+        ComboList* list;
+        QString text, name;
+    } lists[] = {
+        {form.account(1).search.column, "Please Select a Table Name !", "Please Select a Table Name !"},
+        {form.account(3).search.column, "Please Select a Table Name !", "Please Select a Table Name !"},
+        {form.account(2).settings.kind, "Please Select a Setting !", "Please Select a Setting !"},
+        {form.queryPage.Combo7, "Select For Accounts !", "Select Account"},  // named by its frame
+        {form.queryPage.Combo8, "Select For Queries !", "Select Query"},
+    };
+    for (const auto& shown : lists) {
+        QAccessibleInterface* node = accessible(shown.list);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->role(), QAccessible::ComboBox);
+        EXPECT_EQ(node->text(QAccessible::Name), shown.name) << shown.list->objectName().toStdString();
+        EXPECT_EQ(node->text(QAccessible::Value), shown.text) << shown.list->objectName().toStdString();
+    }
+
+    // Going back to the prompt is announced with the prompt as the new value.
+    const EventLog events;
+    test::openQueryPage(form);
+    test::choose(form.queryPage.Combo7, 0);
+    QTest::mouseClick(test::filterBox(form, 2), Qt::LeftButton);
+    test::choose(form.queryPage.Combo8, 1);  // the box gets the focus back, the list its prompt
+    EXPECT_EQ(form.queryPage.Combo8->text(), "Select For Queries !");
+    EXPECT_EQ(events.lastValue(form.queryPage.Combo8), "Select For Queries !");
+    EXPECT_EQ(accessible(form.queryPage.Combo8)->text(QAccessible::Value), "Select For Queries !");
+}
+
+// Over every page state, the record editor and the amount dialogs, no object
+// that shows a text or a picture is nameless, nor any control the user works
+// with or window. (What stays nameless: empty cells, empty lock panels, and the
+// containers: pages, tab strips, the toolbar and the status bar.)
+TEST(Accessibility, NothingShownIsNameless)
+{
+    test::TestHome home;
+    for (int table = 1; table <= 3; ++table)
+        home.addRecords(table, {{"first", "5", "x"}, {"second", "7", "y"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    test::AccessibleCensus census;
+    for (Account& account : form.accounts())
+        for (int page = SearchPage; page <= CurrencyPage; ++page) {
+            openPage(form, account, page);
+            census.add(&form);
+        }
+    clickTab(form.SSTab1, Form1::AdvancedSearchingPage);
+    test::choose(form.queryPage.Combo7, 0);
+    QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);  // Find Records
+    census.add(&form);
+    clickTab(form.SSTab1, Form1::VisualSettingsPage);
+    census.add(&form);
+
+    openPage(form, form.account(1), SearchPage);
+    form.account(1).grid->view()->selectRow(0);
+    for (RecordEditorMode mode : {RecordEditorMode::Add, RecordEditorMode::Update}) {
+        const std::unique_ptr<RecordEditor> editor = PrepareRecordEditor(form, mode);
+        ASSERT_TRUE(editor);
+        editor->show();
+        census.add(editor.get());
+    }
+    for (PostingDirection direction : {PostingDirection::Insert, PostingDirection::Remove}) {
+        AmountDialog dialog(form, direction);
+        dialog.show();
+        census.add(&dialog);
+    }
+
+    std::cout << census.summary().toStdString() << "\nnameless: " << census.namelessRoles().toStdString() << '\n';
+    EXPECT_TRUE(census.namelessShowing().isEmpty()) << census.namelessShowing().join('\n').toStdString();
+    const QStringList namelessControls = census.namelessOf(
+        {QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Table, QAccessible::Button,
+         QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::PageTab, QAccessible::Dialog,
+         QAccessible::Window, QAccessible::Grouping});
+    EXPECT_TRUE(namelessControls.isEmpty()) << namelessControls.join('\n').toStdString();
+}
