@@ -97,8 +97,9 @@ TEST(TypingLimits, APasteKeepsTheCharactersThatFit)
         const QString pasted = title->text();
         title->end(false);
         QTest::keyClick(title, Qt::Key_Q);
-        if (pasted.size() >= 15)
+        if (pasted.size() >= 15) {
             EXPECT_EQ(title->text(), pasted) << c.what << ": typing past the limit";
+        }
     }
 }
 
