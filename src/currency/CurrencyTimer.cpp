@@ -30,6 +30,11 @@ bool CurrencyTimer::isActive() const
     return poll_->isActive();
 }
 
+bool CurrencyTimer::tickPending() const
+{
+    return soon_->isActive();
+}
+
 void CurrencyTimer::inputChanged()
 {
     if (isActive() && !soon_->isActive())

@@ -45,6 +45,8 @@ public:
     // Something the panels are made from may have changed: one tick follows within
     // the interval while the timer is on, however many changes come before it.
     void inputChanged();
+    // A tick asked for by inputChanged or start that has not run yet.
+    bool tickPending() const;
 
     CurrencyReads reads;
 
