@@ -25,7 +25,7 @@ TEST(SingleInstance, ASecondCopyIsRefusedWhileTheFirstRuns)
     first.start(QStringLiteral(LEDGORA_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
     // The first copy holds the lock once its lock file names it.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(instanceLockPath()).size() > 0, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo(instanceLockPath()).size() > 0; }, 20000));
 
     {
         test::MessageRecorder messages;

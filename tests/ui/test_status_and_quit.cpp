@@ -66,7 +66,7 @@ TEST(StatusMessages, TheTimersRunOutIsWiredToTheBanner)
     // Run the event loop until the single shot fires, shortened so the test does not wait 2 s.
     form.Timer1->setInterval(0);
     form.Timer1->start();
-    QTRY_COMPARE_WITH_TIMEOUT(form.Timer1->isActive(), false, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }, 5000));
     EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), kBanner);
 }
 
