@@ -73,7 +73,7 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
 
 QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
-                             std::uint32_t sheetRows)
+                             CutCells* cut, std::uint32_t sheetRows)
 {
     removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
     WorkbookWriter writer(path, captions, sheetRows);
@@ -81,6 +81,8 @@ QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
         writer.discard();
         return error;
     }
+    if (cut)
+        *cut = writer.cutCells();
     return writer.close();
 }
 
