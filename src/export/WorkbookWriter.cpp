@@ -314,18 +314,18 @@ int WorkbookWriter::writeField(int column, const QString& field)
     // counted on the field, whatever its escapes add to the encoded text.
     qsizetype length = cellFit(field);
     encodeSheetText(QStringView(field).first(length), cell_);
+    // The library counts the limit on the characters of the encoded text, which are
+    // never more than its bytes: a long text with many escapes of our own fits a cell
+    // and would still be refused, so it takes less.
+    if (cell_.size() > kCellCharacters && qsizetype(lxw_utf8_strlen(cell_.constData())) > kCellCharacters) {
+        length = libraryFit(QStringView(field).first(length));
+        encodeSheetText(QStringView(field).first(length), cell_);
+    }
     const char* text = cell_.constData();
     double number = 0;
     if (isPlainNumber(text) && std::from_chars(text, text + cell_.size(), number).ec == std::errc())
         return worksheet_write_number(sheet_, row_, lxw_col_t(column), number, nullptr);
-    lxw_error rc = worksheet_write_string(sheet_, row_, lxw_col_t(column), text, nullptr);
-    if (rc == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
-        // The library counts the limit on the encoded text: a long text with many
-        // escapes of our own fits a cell and is still refused, so it takes less.
-        length = libraryFit(QStringView(field).first(length));
-        encodeSheetText(QStringView(field).first(length), cell_);
-        rc = worksheet_write_string(sheet_, row_, lxw_col_t(column), cell_.constData(), nullptr);
-    }
+    const lxw_error rc = worksheet_write_string(sheet_, row_, lxw_col_t(column), text, nullptr);
     if (rc == LXW_NO_ERROR && length < field.size() && cut_.count++ == 0) {
         cut_.firstRecord = records_ + 1;
         cut_.firstColumn = column + 1;
