@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <locale.h>
@@ -193,6 +194,11 @@ void removeUnfinishedWorkbooks(const QString& folder)
     }
 }
 
+bool isPlainAscii(const char* text, qsizetype size)
+{
+    return std::all_of(text, text + size, [](char c) { return c > 0 && c != '_'; });
+}
+
 bool isPlainNumber(const char* text)
 {
     const char* p = text;
@@ -287,50 +293,81 @@ bool WorkbookWriter::startSheet()
 
 bool WorkbookWriter::addRecord(const Row& fields)
 {
-    if (!error_.isEmpty())
+    if (!beginRecord())
         return false;
-    if (row_ >= sheetRows_ && !startSheet())
-        return false;
-    const ClassicNumbers classic;
-    for (int k = 0; k < kExportColumns; ++k) {
-        if (fields[std::size_t(k)].isEmpty())
-            continue;  // a missing or empty value leaves its cell empty
-        if (const int rc = writeField(k, fields[std::size_t(k)]); rc != LXW_NO_ERROR) {
-            const QByteArray where = QStringLiteral("record %1, column %2 could not be written")
-                                         .arg(records_ + 1).arg(k + 1).toUtf8();
-            return fail(rc, where.constData());
-        }
-    }
-    ++row_;
-    ++records_;
+    for (int k = 0; k < kExportColumns; ++k)
+        if (!fields[std::size_t(k)].isEmpty() && !addField(k, fields[std::size_t(k)]))
+            return false;  // a missing or empty value leaves its cell empty
+    endRecord();
     return true;
 }
 
-// A number cell for a plain number, else a text cell with as much of `field` as a
-// cell holds; a shorter one is counted as cut.
-int WorkbookWriter::writeField(int column, const QString& field)
+bool WorkbookWriter::beginRecord()
+{
+    if (!error_.isEmpty())
+        return false;
+    return row_ < sheetRows_ || startSheet();
+}
+
+bool WorkbookWriter::addField(int column, QStringView field)
+{
+    const ClassicNumbers classic;
+    return written(column, writeField(column, field));
+}
+
+bool WorkbookWriter::addPlainAsciiField(int column, const char* text, qsizetype size)
+{
+    if (size > kCellCharacters)
+        return addField(column, QString::fromLatin1(text, size));
+    const ClassicNumbers classic;
+    return written(column, writeCell(column, text, size));
+}
+
+void WorkbookWriter::endRecord()
+{
+    ++row_;
+    ++records_;
+}
+
+bool WorkbookWriter::written(int column, int lxwError)
+{
+    if (lxwError == LXW_NO_ERROR)
+        return true;
+    const QByteArray where =
+        QStringLiteral("record %1, column %2 could not be written").arg(records_ + 1).arg(column + 1).toUtf8();
+    return fail(lxwError, where.constData());
+}
+
+// A text cell with as much of `field` as a cell holds, or a number cell; a
+// shorter one is counted as cut.
+int WorkbookWriter::writeField(int column, QStringView field)
 {
     // The cell reads back with as many UTF-16 units as the field has: the limit is
     // counted on the field, whatever its escapes add to the encoded text.
     qsizetype length = cellFit(field);
-    encodeSheetText(QStringView(field).first(length), cell_);
+    encodeSheetText(field.first(length), cell_);
     // The library counts the limit on the characters of the encoded text, which are
     // never more than its bytes: a long text with many escapes of our own fits a cell
     // and would still be refused, so it takes less.
     if (cell_.size() > kCellCharacters && qsizetype(lxw_utf8_strlen(cell_.constData())) > kCellCharacters) {
-        length = libraryFit(QStringView(field).first(length));
-        encodeSheetText(QStringView(field).first(length), cell_);
+        length = libraryFit(field.first(length));
+        encodeSheetText(field.first(length), cell_);
     }
-    const char* text = cell_.constData();
-    double number = 0;
-    if (isPlainNumber(text) && std::from_chars(text, text + cell_.size(), number).ec == std::errc())
-        return worksheet_write_number(sheet_, row_, lxw_col_t(column), number, nullptr);
-    const lxw_error rc = worksheet_write_string(sheet_, row_, lxw_col_t(column), text, nullptr);
+    const int rc = writeCell(column, cell_.constData(), cell_.size());
     if (rc == LXW_NO_ERROR && length < field.size() && cut_.count++ == 0) {
         cut_.firstRecord = records_ + 1;
         cut_.firstColumn = column + 1;
     }
     return rc;
+}
+
+// The sheet text `text` of `size` bytes: a number cell for a plain number, else a text cell.
+int WorkbookWriter::writeCell(int column, const char* text, qsizetype size)
+{
+    double number = 0;
+    if (isPlainNumber(text) && std::from_chars(text, text + size, number).ec == std::errc())
+        return worksheet_write_number(sheet_, row_, lxw_col_t(column), number, nullptr);
+    return worksheet_write_string(sheet_, row_, lxw_col_t(column), text, nullptr);
 }
 
 QString WorkbookWriter::close()

@@ -32,6 +32,11 @@ struct CutCells {
     int firstColumn = 0;
 };
 
+// True when `size` bytes of `text` are ASCII without NUL or "_": such a text reads
+// back as it is, with as many UTF-16 units as it has bytes, and the grid shows it
+// as it is stored.
+bool isPlainAscii(const char* text, qsizetype size);
+
 // Removes from `folder` the files that writers left unfinished when the program
 // was killed while writing. Only files with the writer's own temporary name.
 void removeUnfinishedWorkbooks(const QString& folder);
@@ -62,6 +67,14 @@ public:
 
     // False once a write has failed; error() then tells why.
     bool addRecord(const Row& fields);
+    // The same field by field, for a reader that takes one field at a time:
+    // beginRecord(), an add...Field() for each field that is not empty, endRecord().
+    bool beginRecord();
+    bool addField(int column, QStringView field);
+    // A field that is plain ASCII (see isPlainAscii), as it is stored: it needs no
+    // conversion. `text` ends in a NUL after its `size` bytes.
+    bool addPlainAsciiField(int column, const char* text, qsizetype size);
+    void endRecord();
     // Writes the file. "" or the reason it failed (also an earlier failure).
     QString close();
     // Ends the workbook and leaves no file: for a caller whose records failed.
@@ -71,7 +84,9 @@ public:
 
 private:
     bool startSheet();
-    int writeField(int column, const QString& field);
+    int writeField(int column, QStringView field);
+    int writeCell(int column, const char* text, qsizetype size);
+    bool written(int column, int lxwError);
     bool fail(int lxwError, const char* what);
     bool fail(const QString& what, const QString& reason);
     bool publish();
