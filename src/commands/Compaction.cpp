@@ -180,10 +180,12 @@ QString temporaryDatabasePath(const QString& databasePath)
 void removeLeftoverTemporaryDatabase(const QString& databasePath)
 {
     // Beside the link too: that is where a compaction put it before links were followed.
-    for (const QString& leftover :
+    for (const QString& temporary :
          {QFileInfo(databasePath).dir().filePath(kTemporaryName), temporaryDatabasePath(databasePath)})
-        if (QFileInfo(leftover).isFile())
-            QFile::remove(leftover);
+        // A kill while the copy was written can leave its journal as well.
+        for (const QString& leftover : {temporary, temporary + QStringLiteral("-journal")})
+            if (QFileInfo(leftover).isFile())
+                QFile::remove(leftover);
 }
 
 QString CompactData(const QString& databasePath, const QString& destination, const CompactionFault& fault)

@@ -19,8 +19,8 @@ QString databaseFileBehind(const QString& databasePath);
 // "Temporary Database.db" beside the database file (beside the file a link points to).
 QString temporaryDatabasePath(const QString& databasePath);
 
-// Removes the "Temporary Database.db" that a compaction cut short left beside the
-// database file or beside a link to it; nothing else.
+// Removes the "Temporary Database.db" and its "-journal" that a compaction cut short
+// left beside the database file or beside a link to it; nothing else.
 void removeLeftoverTemporaryDatabase(const QString& databasePath);
 
 // Compacts the database file `databasePath` (the file a link points to) through

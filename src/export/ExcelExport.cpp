@@ -24,6 +24,7 @@ const QString kWaitingText = QStringLiteral("Waiting for Sending ...");
 const QString kConnectingText = QStringLiteral(" Please Wait Connecting to Microsoft Excel ...");
 const QString kWriteFailedText = QStringLiteral("The Workbook Could Not Be Written ! ");
 const QString kOpenFailedText = QStringLiteral("The Workbook Could Not Be Opened ! ");
+const QString kCutText = QStringLiteral("Some Texts Were Too Long for The Workbook ! ");
 
 WorkbookOpener& workbookOpener()
 {
@@ -87,6 +88,19 @@ void showWaiting(Form1& form)
     form.sb1->repaint();  // seen while the workbook is written, without running the event loop
 }
 
+// Tells which cells of a written workbook hold less than their field.
+QString cutCellsText(const CutCells& cut)
+{
+    const QString where = QStringLiteral("record %1, column %2.").arg(cut.firstRecord).arg(cut.firstColumn);
+    const QString detail =
+        cut.count == 1
+            ? QStringLiteral("1 cell was cut short (a cell holds at most 32,767 characters): ") + where
+            : QStringLiteral("%1 cells were cut short (a cell holds at most 32,767 characters); the first is ")
+                      .arg(cut.count) +
+                  where;
+    return kCutText + QLatin1Char('\r') + detail;
+}
+
 // The end of every export that got past the waiting texts, written or not.
 void endExport(Form1& form, Account& account)
 {
@@ -113,13 +127,18 @@ void ExportToExcel(Form1& form, Account& account)
 
     showWaiting(form);
     const QString path = newExportPath(exportFolder(), QDateTime::currentDateTime());
+    CutCells cut;
     const QString error = writeRecordsWorkbook(form.database().handle(), *account.source->recordSource(),
-                                               captionsOf(*header), path);
+                                               captionsOf(*header), path, &cut);
     const bool opened = error.isEmpty() && openWorkbook(path);
     endExport(form, account);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         WarningBox(&form, kWriteFailedText + QLatin1Char('\r') + error);
-    else if (!opened)
+        return;
+    }
+    if (cut.count > 0)
+        WarningBox(&form, cutCellsText(cut));
+    if (!opened)
         WarningBox(&form, kOpenFailedText + QLatin1Char('\r') + path);
 }
 

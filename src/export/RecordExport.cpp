@@ -8,8 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
 namespace ldg {
 
 QString exportFolder()
@@ -33,22 +31,17 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 
 namespace {
 
-// Field `k` of the statement's row into `field`, as the grid shows it: through the
-// grid's own conversion, Statement::text. ASCII, which that conversion leaves as
-// it is, is copied into the buffer `field` already holds, saving an allocation
-// per cell.
-void readField(const Statement& st, int k, QString& field)
+// Field `k` of the statement's row, as the grid shows it: through the grid's own
+// conversion, Statement::text, but for plain ASCII, which that conversion leaves
+// as it is and the writer takes as it is stored. An empty field gets no cell.
+bool addField(const Statement& st, int k, WorkbookWriter& writer)
 {
-    const auto* bytes = sqlite3_column_text(st.handle(), k);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), k));
     const int size = sqlite3_column_bytes(st.handle(), k);
-    if (!bytes || !std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80; })) {
-        field = st.text(k);
-        return;
-    }
-    field.resize(size);
-    QChar* out = field.data();
-    for (int i = 0; i < size; ++i)
-        out[i] = QChar(char16_t(bytes[i]));
+    if (bytes && isPlainAscii(bytes, size))
+        return size == 0 || writer.addPlainAsciiField(k, bytes, size);
+    const QString field = st.text(k);
+    return field.isEmpty() || writer.addField(k, field);
 }
 
 QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& writer)
@@ -58,13 +51,14 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
         return lastError(db);
     for (int i = 0; i < query.values.size(); ++i)
         st.bind(i + 1, query.values[i]);
-    WorkbookWriter::Row fields;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
-        for (int k = 0; k < kExportColumns; ++k)
-            readField(st, k, fields[std::size_t(k)]);
-        if (!writer.addRecord(fields))
+        if (!writer.beginRecord())
             return writer.error();
+        for (int k = 0; k < kExportColumns; ++k)
+            if (!addField(st, k, writer))
+                return writer.error();
+        writer.endRecord();
     }
     return rc == SQLITE_DONE ? QString() : lastError(db);
 }
@@ -73,7 +67,7 @@ QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& write
 
 QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
-                             std::uint32_t sheetRows)
+                             CutCells* cut, std::uint32_t sheetRows)
 {
     removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
     WorkbookWriter writer(path, captions, sheetRows);
@@ -81,6 +75,8 @@ QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
         writer.discard();
         return error;
     }
+    if (cut)
+        *cut = writer.cutCells();
     return writer.close();
 }
 

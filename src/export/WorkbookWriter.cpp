@@ -10,15 +10,16 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
-#include <cstring>
 #include <locale.h>
 
 namespace ldg {
 namespace {
 
-constexpr int kMaxSignificantDigits = 15;
+constexpr int kMaxSignificantDigits = 15;  // a spreadsheet keeps and shows no more
+constexpr int kMinFixedExponent = -4;      // 0.0001: a smaller number is shown with an exponent
 
 bool isDigit(char c)
 {
@@ -43,10 +44,14 @@ private:
     locale_t previous_;
 };
 
-// Characters a worksheet cannot hold as they are.
-bool needsEscape(char16_t c)
+// Characters the library leaves as they are, though a worksheet cannot hold them:
+// NUL, which would end its C string, and U+FFFE and U+FFFF, which XML cannot hold.
+// It writes the other controls and the carriage return (which XML readers would
+// turn into a line feed) as "_xHHHH_" itself, after it has counted the text against
+// a cell's limit.
+bool needsOwnEscape(char16_t c)
 {
-    return (c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF;
+    return c == 0 || c == 0xFFFE || c == 0xFFFF;
 }
 
 bool isHexDigit(QChar c)
@@ -55,7 +60,7 @@ bool isHexDigit(QChar c)
 }
 
 // "_xHHHH_" at `i`, which a spreadsheet would read as one character.
-bool escapeAt(const QString& text, qsizetype i)
+bool escapeAt(QStringView text, qsizetype i)
 {
     if (i + 7 > text.size() || text[i] != u'_' || (text[i + 1] != u'x' && text[i + 1] != u'X') || text[i + 6] != u'_')
         return false;
@@ -65,12 +70,12 @@ bool escapeAt(const QString& text, qsizetype i)
     return true;
 }
 
-// Nothing that needs a second look: no control, "_", surrogate or U+FFFE/U+FFFF.
-bool isPlainText(const QString& text)
+// Nothing that needs a second look: no NUL, "_", surrogate or U+FFFE/U+FFFF.
+bool isPlainText(QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == u'_' || c.isSurrogate() || u >= 0xFFFE)
+        if (u == 0 || u == u'_' || c.isSurrogate() || u >= 0xFFFE)
             return false;
     }
     return true;
@@ -111,8 +116,8 @@ QString createUnfinishedFile(const QString& folder, QString& error)
     return {};
 }
 
-// The slow way of sheetText(), for a text that holds anything but plain characters.
-QString escapedText(const QString& text)
+// The slow way of encodeSheetText(), for a text that holds anything but plain characters.
+QString escapedText(QStringView text)
 {
     QString out;
     out.reserve(text.size() + 16);
@@ -123,7 +128,7 @@ QString escapedText(const QString& text)
             out += text[++i];
         } else if (c.isSurrogate()) {
             out += QChar(QChar::ReplacementCharacter);
-        } else if (needsEscape(c.unicode()) || escapeAt(text, i)) {
+        } else if (needsOwnEscape(c.unicode()) || escapeAt(text, i)) {
             appendEscape(out, c.unicode());
         } else {
             out += c;
@@ -132,16 +137,12 @@ QString escapedText(const QString& text)
     return out;
 }
 
-}  // namespace
-
-QByteArray sheetText(const QString& text)
-{
-    QByteArray out;
-    encodeSheetText(text, out);
-    return out;
-}
-
-void encodeSheetText(const QString& text, QByteArray& out)
+// `text` as the library takes it for a cell, into `out`, so that a spreadsheet reads
+// back `text`: UTF-8, an unpaired surrogate as U+FFFD (UTF-8 cannot hold it), and as
+// the spreadsheet escape "_xHHHH_" every character that neither the library nor XML
+// passes on (see needsOwnEscape); the "_" of a literal "_xHHHH_" in `text` is escaped
+// the same way. The text reads back with as many UTF-16 units as `text` has.
+void encodeSheetText(QStringView text, QByteArray& out)
 {
     if (!isPlainText(text)) {
         out = escapedText(text).toUtf8();
@@ -152,6 +153,33 @@ void encodeSheetText(const QString& text, QByteArray& out)
     QStringEncoder utf8(QStringEncoder::Utf8);
     out.resize(utf8.appendToBuffer(out.data(), text) - out.data());
 }
+
+// The longest start of `text` that a cell holds, never ending inside a surrogate pair.
+qsizetype cellFit(QStringView text)
+{
+    if (text.size() <= kCellCharacters)
+        return text.size();
+    const qsizetype n = kCellCharacters;
+    return text[n - 1].isHighSurrogate() && text[n].isLowSurrogate() ? n - 1 : n;
+}
+
+// The longest start of `text` that the library takes for a cell: it counts the
+// characters of the encoded text, an escape of ours as its 7, against the limit.
+qsizetype libraryFit(QStringView text)
+{
+    qsizetype counted = 0, i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const int cost = !pair && (needsOwnEscape(text[i].unicode()) || escapeAt(text, i)) ? 7 : 1;
+        if (counted + cost > kCellCharacters)
+            break;
+        counted += cost;
+        i += pair ? 2 : 1;
+    }
+    return i;
+}
+
+}  // namespace
 
 void removeUnfinishedWorkbooks(const QString& folder)
 {
@@ -166,20 +194,25 @@ void removeUnfinishedWorkbooks(const QString& folder)
     }
 }
 
+bool isPlainAscii(const char* text, qsizetype size)
+{
+    return std::all_of(text, text + size, [](char c) { return c > 0 && c != '_'; });
+}
+
 bool isPlainNumber(const char* text)
 {
     const char* p = text;
-    if (*p == '-')
+    const bool negative = *p == '-';
+    if (negative)
         ++p;
     if (!isDigit(*p) || (*p == '0' && isDigit(p[1])))
         return false;
-    int digits = 0, firstSignificant = -1, lastSignificant = -1;
-    bool point = false;
+    int digits = 0, integerDigits = -1, firstSignificant = -1, lastSignificant = -1;
     for (; *p; ++p) {
         if (*p == '.') {
-            if (point || !isDigit(p[-1]) || !isDigit(p[1]))
+            if (integerDigits >= 0 || !isDigit(p[1]))
                 return false;
-            point = true;
+            integerDigits = digits;
             continue;
         }
         if (!isDigit(*p))
@@ -191,7 +224,16 @@ bool isPlainNumber(const char* text)
         }
         ++digits;
     }
-    return firstSignificant < 0 || lastSignificant - firstSignificant < kMaxSignificantDigits;
+    if (firstSignificant < 0)
+        return !negative && digits == 1;  // zero as "0" alone
+    if (integerDigits >= 0 && p[-1] == '0')
+        return false;  // a fraction that ends in 0
+    if (integerDigits < 0)
+        integerDigits = digits;
+    // The power of ten of the first significant digit; beyond these a spreadsheet shows an exponent.
+    const int exponent = integerDigits - 1 - firstSignificant;
+    return lastSignificant - firstSignificant < kMaxSignificantDigits && exponent >= kMinFixedExponent &&
+           exponent < kMaxSignificantDigits;
 }
 
 WorkbookWriter::WorkbookWriter(const QString& path, const std::array<QString, kExportColumns>& captions,
@@ -199,7 +241,7 @@ WorkbookWriter::WorkbookWriter(const QString& path, const std::array<QString, kE
     : path_(path), sheetRows_(sheetRows < 2 ? 2 : sheetRows)
 {
     for (int k = 0; k < kExportColumns; ++k)
-        captions_[std::size_t(k)] = sheetText(captions[std::size_t(k)]);
+        encodeSheetText(captions[std::size_t(k)], captions_[std::size_t(k)]);
     QString reason;
     unfinished_ = createUnfinishedFile(QFileInfo(path).absolutePath(), reason);
     if (unfinished_.isEmpty()) {
@@ -251,32 +293,81 @@ bool WorkbookWriter::startSheet()
 
 bool WorkbookWriter::addRecord(const Row& fields)
 {
+    if (!beginRecord())
+        return false;
+    for (int k = 0; k < kExportColumns; ++k)
+        if (!fields[std::size_t(k)].isEmpty() && !addField(k, fields[std::size_t(k)]))
+            return false;  // a missing or empty value leaves its cell empty
+    endRecord();
+    return true;
+}
+
+bool WorkbookWriter::beginRecord()
+{
     if (!error_.isEmpty())
         return false;
-    if (row_ >= sheetRows_ && !startSheet())
-        return false;
+    return row_ < sheetRows_ || startSheet();
+}
+
+bool WorkbookWriter::addField(int column, QStringView field)
+{
     const ClassicNumbers classic;
-    for (int k = 0; k < kExportColumns; ++k) {
-        if (fields[std::size_t(k)].isEmpty())
-            continue;  // a missing or empty value leaves its cell empty
-        encodeSheetText(fields[std::size_t(k)], cell_);
-        const char* text = cell_.constData();
-        lxw_error rc;
-        double number = 0;
-        if (isPlainNumber(text) &&
-            std::from_chars(text, text + std::strlen(text), number).ec == std::errc())
-            rc = worksheet_write_number(sheet_, row_, lxw_col_t(k), number, nullptr);
-        else
-            rc = worksheet_write_string(sheet_, row_, lxw_col_t(k), text, nullptr);
-        if (rc != LXW_NO_ERROR) {
-            const QByteArray where = QStringLiteral("record %1, column %2 could not be written")
-                                         .arg(records_ + 1).arg(k + 1).toUtf8();
-            return fail(rc, where.constData());
-        }
-    }
+    return written(column, writeField(column, field));
+}
+
+bool WorkbookWriter::addPlainAsciiField(int column, const char* text, qsizetype size)
+{
+    if (size > kCellCharacters)
+        return addField(column, QString::fromLatin1(text, size));
+    const ClassicNumbers classic;
+    return written(column, writeCell(column, text, size));
+}
+
+void WorkbookWriter::endRecord()
+{
     ++row_;
     ++records_;
-    return true;
+}
+
+bool WorkbookWriter::written(int column, int lxwError)
+{
+    if (lxwError == LXW_NO_ERROR)
+        return true;
+    const QByteArray where =
+        QStringLiteral("record %1, column %2 could not be written").arg(records_ + 1).arg(column + 1).toUtf8();
+    return fail(lxwError, where.constData());
+}
+
+// A text cell with as much of `field` as a cell holds, or a number cell; a
+// shorter one is counted as cut.
+int WorkbookWriter::writeField(int column, QStringView field)
+{
+    // The cell reads back with as many UTF-16 units as the field has: the limit is
+    // counted on the field, whatever its escapes add to the encoded text.
+    qsizetype length = cellFit(field);
+    encodeSheetText(field.first(length), cell_);
+    // The library counts the limit on the characters of the encoded text, which are
+    // never more than its bytes: a long text with many escapes of our own fits a cell
+    // and would still be refused, so it takes less.
+    if (cell_.size() > kCellCharacters && qsizetype(lxw_utf8_strlen(cell_.constData())) > kCellCharacters) {
+        length = libraryFit(field.first(length));
+        encodeSheetText(field.first(length), cell_);
+    }
+    const int rc = writeCell(column, cell_.constData(), cell_.size());
+    if (rc == LXW_NO_ERROR && length < field.size() && cut_.count++ == 0) {
+        cut_.firstRecord = records_ + 1;
+        cut_.firstColumn = column + 1;
+    }
+    return rc;
+}
+
+// The sheet text `text` of `size` bytes: a number cell for a plain number, else a text cell.
+int WorkbookWriter::writeCell(int column, const char* text, qsizetype size)
+{
+    double number = 0;
+    if (isPlainNumber(text) && std::from_chars(text, text + size, number).ec == std::errc())
+        return worksheet_write_number(sheet_, row_, lxw_col_t(column), number, nullptr);
+    return worksheet_write_string(sheet_, row_, lxw_col_t(column), text, nullptr);
 }
 
 QString WorkbookWriter::close()

@@ -11,20 +11,31 @@ namespace ldg {
 
 inline constexpr int kExportColumns = 20;  // a1..a20
 
-// True when `text` is wholly a plain number as Ledgora writes numbers: an optional
-// "-", digits without a leading zero before another digit, and at most one "."
-// with digits on both sides; at most 15 significant digits, so the number keeps
-// every digit it was written with.
+// The most characters a worksheet cell holds, counted as spreadsheets count them:
+// in UTF-16 code units, so a character outside the Basic Multilingual Plane counts 2.
+inline constexpr qsizetype kCellCharacters = 32767;
+
+// True when `text` is a number that a spreadsheet reads back as `text`, shown with
+// its 15 significant digits: an optional "-", digits without a leading zero before
+// another digit, and at most one "." with digits on both sides; at most 15
+// significant digits; no "-" on a zero and no "0" that ends a fraction (a
+// spreadsheet shows "-0" as 0 and "1.50" as 1.5); and no more than 15 digits
+// before the point or 3 zeros after "0." (shown with an exponent).
 bool isPlainNumber(const char* text);
 
-// `text` as a worksheet's XML holds it, so that a spreadsheet reads back `text`:
-// UTF-8, an unpaired surrogate as U+FFFD (UTF-8 cannot hold it), and as the
-// spreadsheet escape "_xHHHH_" every character XML cannot hold (controls but tab
-// and line feed, U+FFFE, U+FFFF) and the carriage return (XML readers turn it into
-// a line feed); the "_" of a literal "_xHHHH_" in `text` is escaped the same way.
-QByteArray sheetText(const QString& text);
-// The same into `out`, reusing its buffer.
-void encodeSheetText(const QString& text, QByteArray& out);
+// The cells written shorter than their text, because a worksheet cell holds no
+// more: how many, and the first one's record (counted from 1 in the order the
+// records were written) and column (1 to 20).
+struct CutCells {
+    long long count = 0;
+    long long firstRecord = 0;
+    int firstColumn = 0;
+};
+
+// True when `size` bytes of `text` are ASCII without NUL or "_": such a text reads
+// back as it is, with as many UTF-16 units as it has bytes, and the grid shows it
+// as it is stored.
+bool isPlainAscii(const char* text, qsizetype size);
 
 // Removes from `folder` the files that writers left unfinished when the program
 // was killed while writing. Only files with the writer's own temporary name.
@@ -33,7 +44,10 @@ void removeUnfinishedWorkbooks(const QString& folder);
 // A new workbook written row by row in libxlsxwriter's constant-memory mode, so
 // memory does not grow with the number of rows. Every worksheet starts with the
 // captions row; a worksheet that is full continues on a new one. A plain number
-// becomes a number cell, any other text a text cell, an empty value no cell.
+// becomes a number cell, any other text a text cell, an empty value no cell. Each
+// text reads back as it was given, but for a text longer than a cell holds: that
+// cell takes as much of it as it holds, never part of a character, and cutCells()
+// counts it.
 //
 // The file is written under a temporary name in the folder of `path` and gets
 // its name by close() only when complete: a killed write leaves nothing under
@@ -53,14 +67,26 @@ public:
 
     // False once a write has failed; error() then tells why.
     bool addRecord(const Row& fields);
+    // The same field by field, for a reader that takes one field at a time:
+    // beginRecord(), an add...Field() for each field that is not empty, endRecord().
+    bool beginRecord();
+    bool addField(int column, QStringView field);
+    // A field that is plain ASCII (see isPlainAscii), as it is stored: it needs no
+    // conversion. `text` ends in a NUL after its `size` bytes.
+    bool addPlainAsciiField(int column, const char* text, qsizetype size);
+    void endRecord();
     // Writes the file. "" or the reason it failed (also an earlier failure).
     QString close();
     // Ends the workbook and leaves no file: for a caller whose records failed.
     void discard();
     const QString& error() const { return error_; }
+    const CutCells& cutCells() const { return cut_; }
 
 private:
     bool startSheet();
+    int writeField(int column, QStringView field);
+    int writeCell(int column, const char* text, qsizetype size);
+    bool written(int column, int lxwError);
     bool fail(int lxwError, const char* what);
     bool fail(const QString& what, const QString& reason);
     bool publish();
@@ -75,6 +101,7 @@ private:
     bool discarded_ = false;
     std::uint32_t row_ = 0;  // next row of the current worksheet
     long long records_ = 0;
+    CutCells cut_;
     QString error_;
 };
 

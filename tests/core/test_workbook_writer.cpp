@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <locale.h>
@@ -36,12 +37,13 @@ struct Fixture {
     test::TestHome home;
     Database db{home.databaseFile()};
     QString path = QDir(home.homeFolder()).filePath(QStringLiteral("out.xlsx"));
+    CutCells cut;
 
     Fixture() { EXPECT_EQ(db.open(), ""); }
 
     QString write(const RecordQuery& query, std::uint32_t sheetRows = WorkbookWriter::kSheetRows)
     {
-        return writeRecordsWorkbook(db.handle(), query, captions(QStringLiteral("Col")), path, sheetRows);
+        return writeRecordsWorkbook(db.handle(), query, captions(QStringLiteral("Col")), path, &cut, sheetRows);
     }
 };
 
@@ -76,16 +78,53 @@ TEST(WorkbookWriter, PlainNumbersOnly)
         const char* text;
         bool number;
     } cases[] = {
-        {"0", true}, {"7", true}, {"-3", true}, {"12.5", true}, {"-0.25", true}, {"1000000", true},
-        {"123456789012345", true}, {"1234567.89012345", true}, {"100000000000000000000", true},
-        {"0.000000000000001", true}, {"1.50", true},
+        {"0", true}, {"7", true}, {"-3", true}, {"12.5", true}, {"-0.25", true}, {"1000000", true}, {"10", true},
+        {"123456789012345", true}, {"1234567.89012345", true}, {"100000000000000", true}, {"0.0001", true},
+        {"9.3", true}, {"-10.05", true},
         {"", false}, {"-", false}, {"007", false}, {"00", false}, {"-01", false}, {"1.", false},
         {".5", false}, {"-.5", false}, {"1.2.3", false}, {"1E3", false}, {"1e3", false}, {"=1+1", false},
-        {" 1", false}, {"1 ", false}, {"+1", false}, {"1,5", false}, {"--1", false}, {"0x10", false},
-        {"&H10", false}, {"1234567890123456", false}, {"12345678.901234567", false}, {"\xd9\xa1", false},
+        {" 1", false}, {"1 ", false}, {"+1", false}, {"+5", false}, {"1,5", false}, {"--1", false},
+        {"0x10", false}, {"&H10", false}, {"Inf", false}, {"inf", false}, {"NaN", false},
+        {"1234567890123456", false}, {"12345678.901234567", false}, {"\xd9\xa1", false},
+        // Read back otherwise: a spreadsheet drops the sign of a zero and a fraction's
+        // trailing zeros, and shows an exponent from 10^15 and below 0.0001.
+        {"-0", false}, {"0.0", false}, {"-0.0", false}, {"1.0", false}, {"1.50", false},
+        {"1000000000000000", false}, {"100000000000000000000", false}, {"0.00001", false},
+        {"0.000000000000001", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isPlainNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
+// Every decimal text is a plain number exactly when the number it stands for is
+// shown as that text again: all short texts of digits, "-" and ".", and long ones.
+TEST(WorkbookWriter, APlainNumberIsExactlyATextThatItsNumberShowsAgain)
+{
+    std::vector<std::string> texts{""};
+    for (int length = 1, from = 0; length <= 6; ++length) {
+        const int to = int(texts.size());
+        for (int i = from; i < to; ++i)
+            for (const char c : std::string("-019."))
+                texts.push_back(texts[std::size_t(i)] + c);
+        from = to;
+    }
+    for (const int digits : {14, 15, 16, 17, 21})
+        for (int point = 0; point <= digits; ++point) {
+            for (const char lead : {'1', '9'}) {
+                std::string text = lead + std::string(std::size_t(digits - 1), '0');
+                text.back() = '7';
+                if (point > 0)
+                    text.insert(std::size_t(point), ".");
+                texts.push_back(text);
+                texts.push_back("0." + std::string(std::size_t(point % 6), '0') + text.substr(0, 1) + "3");
+            }
+        }
+    for (const std::string& text : texts) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        const QString shown = test::numberAsShown(value);
+        EXPECT_EQ(isPlainNumber(text.c_str()), shown == QString::fromStdString(text)) << '"' << text << '"';
+    }
 }
 
 TEST(WorkbookWriter, RecordsReadBackInTheQueryOrderWithTheirKinds)
@@ -120,6 +159,113 @@ TEST(WorkbookWriter, RecordsReadBackInTheQueryOrderWithTheirKinds)
     EXPECT_EQ(sheet.cell(3, 2), nullptr);
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(sheet.cell(row, 21), nullptr);
+}
+
+// What a spreadsheet shows of each cell is the field's own text: a number cell only
+// where its number is shown as that text again, a text cell otherwise.
+TEST(WorkbookWriter, EachFieldReadsBackAsItsOwnTextWhateverItsKind)
+{
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"9.3", true}, {"0.1", true}, {"-12.5", true}, {"123456789012345", true}, {"1234567.89012345", true},
+        {"0.0001", true}, {"0", true}, {"-0", false}, {"1.0", false}, {"1.50", false}, {"+5", false},
+        {"1e3", false}, {" 5", false}, {"0x10", false}, {"Inf", false}, {"1000000000000000", false},
+        {"0.00001", false}, {"007", false},
+    };
+    Fixture fx;
+    std::vector<std::vector<QString>> records;
+    for (const auto& c : cases)
+        records.push_back({QStringLiteral("r"), QString::fromUtf8(c.text)});
+    fx.home.addRecords(1, records);
+    ASSERT_EQ(fx.write(kAllByKey), "");
+
+    const auto sheets = test::readWorkbook(fx.path);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const test::SheetCell* cell = sheets[0].cell(int(i) + 2, 2);
+        ASSERT_NE(cell, nullptr) << cases[i].text;
+        EXPECT_EQ(cell->shown().toStdString(), cases[i].text) << "written as " << cell->text.toStdString();
+        EXPECT_EQ(cell->number, cases[i].number) << cases[i].text;
+    }
+}
+
+namespace {
+
+// `count` times `unit`, then `tail`.
+QString repeated(const QString& unit, int count, const QString& tail = {})
+{
+    return unit.repeated(count) + tail;
+}
+
+const QString kEmoji = QString::fromUtf16(u"\U0001F600");  // two UTF-16 units
+
+}  // namespace
+
+// A cell holds 32,767 characters of the text as it reads back, counted in UTF-16
+// units, however long the escapes of its carriage returns and controls make it.
+TEST(WorkbookWriter, ATextThatFitsACellIsWrittenWhole)
+{
+    const QString texts[] = {
+        repeated(QStringLiteral("a\r") + QString(59, QLatin1Char('b')), 500),  // 30,500 with 500 line breaks
+        repeated(QStringLiteral("\r\n"), 16383, QStringLiteral("x")),           // 32,767, half of them escaped
+        repeated(QString(QChar(1)), 5000, QString(27767, QLatin1Char('c'))),     // 5,000 controls: 32,767
+        QString(kCellCharacters, QLatin1Char('x')),
+        repeated(kEmoji, 16383, QStringLiteral("x")),  // 32,767 units
+    };
+    Fixture fx;
+    std::vector<std::vector<QString>> records;
+    for (const QString& text : texts)
+        records.push_back({QStringLiteral("r"), text});
+    fx.home.addRecords(1, records);
+    ASSERT_EQ(fx.write(kAllByKey), "");
+
+    const auto sheets = test::readWorkbook(fx.path);
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_TRUE(sheets[0].rowTexts(int(i) + 2, 2) == (QStringList{"r", texts[i]})) << "record " << i + 1;
+    EXPECT_EQ(fx.cut.count, 0);
+}
+
+// A longer text no longer stops the export: every record is written, the cell
+// takes as much as it holds, never half of a surrogate pair, and the cut cells
+// are counted with the first one's place.
+TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
+{
+    const QString longLines = repeated(QStringLiteral("\r") + QString(63, QLatin1Char('l')), 600);  // 38,400
+    const QString pairAcross = QString(kCellCharacters - 1, QLatin1Char('p')) + kEmoji + QStringLiteral("q");
+    // NULs the library cannot escape: it counts our escapes, 7 characters each.
+    const QString nuls = repeated(QString(QChar(0)) + QString(99, QLatin1Char('n')), 330);  // 33,000
+    const struct {
+        QString field;
+        QString cell;
+    } cases[] = {
+        {QStringLiteral("fine"), QStringLiteral("fine")},
+        {QString(40000, QLatin1Char('y')), QString(kCellCharacters, QLatin1Char('y'))},
+        {longLines, longLines.left(kCellCharacters)},
+        {pairAcross, pairAcross.left(kCellCharacters - 1)},
+        {QString(kCellCharacters + 1, QLatin1Char('z')), QString(kCellCharacters, QLatin1Char('z'))},
+    };
+    Fixture fx;
+    std::vector<std::vector<QString>> records;
+    for (const auto& c : cases)
+        records.push_back({QStringLiteral("r"), c.field, QStringLiteral("after")});
+    records.push_back({QStringLiteral("r"), QStringLiteral("7"), nuls});
+    fx.home.addRecords(1, records);
+    ASSERT_EQ(fx.write(kAllByKey), "");
+
+    const auto sheets = test::readWorkbook(fx.path);
+    const test::Sheet& sheet = sheets[0];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QStringList row = sheet.rowTexts(int(i) + 2, 3);
+        EXPECT_EQ(row[1].size(), cases[i].cell.size()) << "record " << i + 1;
+        EXPECT_TRUE(row == (QStringList{"r", cases[i].cell, "after"})) << "record " << i + 1;
+    }
+    const QString nulsCell = sheet.rowTexts(int(std::size(cases)) + 2, 3)[2];
+    EXPECT_TRUE(nuls.startsWith(nulsCell) && nulsCell.size() > 28000) << nulsCell.size();
+    EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 2);
+    EXPECT_EQ(fx.cut.count, 5);
+    EXPECT_EQ(fx.cut.firstRecord, 2);
+    EXPECT_EQ(fx.cut.firstColumn, 2);
 }
 
 TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
@@ -202,12 +348,7 @@ TEST(WorkbookWriter, AFullWorksheetContinuesOnANewOneUnderTheCaptions)
 TEST(WorkbookWriter, AFailureLeavesNoFile)
 {
     Fixture fx;
-    // One text longer than a worksheet cell holds.
-    fx.home.addRecords(1, {{"fine"}, {"x", QString(40000, QLatin1Char('y'))}});
-    const QString tooLong = fx.write(kAllByKey);
-    EXPECT_TRUE(tooLong.contains(QStringLiteral("record 2, column 2"))) << tooLong.toStdString();
-    EXPECT_FALSE(QFile::exists(fx.path));
-
+    fx.home.addRecords(1, {{"fine"}});
     fx.path = QDir(fx.home.homeFolder()).filePath(QStringLiteral("missing/out.xlsx"));
     EXPECT_NE(fx.write(kAllByKey), "");
     EXPECT_FALSE(QFile::exists(fx.path));

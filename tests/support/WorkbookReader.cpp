@@ -5,6 +5,7 @@
 
 #include <unzip.h>
 
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -123,12 +124,30 @@ Sheet parseSheet(const QByteArray& data, const QStringList& shared)
 
 }  // namespace
 
+QString numberAsShown(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");  // a spreadsheet has no negative zero
+    char shown[32];
+    const auto end = std::to_chars(shown, shown + sizeof shown, value, std::chars_format::general, 15).ptr;
+    return QString::fromLatin1(shown, end - shown).toUpper();
+}
+
+QString SheetCell::shown() const
+{
+    if (!number)
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? numberAsShown(value) : QStringLiteral("<unreadable number %1>").arg(text);
+}
+
 QStringList Sheet::rowTexts(int row, int columns) const
 {
     QStringList texts;
     for (int column = 1; column <= columns; ++column) {
         const SheetCell* c = cell(row, column);
-        texts << (c ? c->text : QString());
+        texts << (c ? c->shown() : QString());
     }
     return texts;
 }

@@ -172,9 +172,10 @@ TEST_F(CompactRestart, AFailureLeavesTheDatabaseAsItWasAndWarnsOverTheNewWindow)
     EXPECT_EQ(seen[1].account1Records, 100);
 }
 
-// A compaction killed midway leaves its temporary file, as large as the database:
-// the next start removes it (beside the database, or beside the file a link to it
-// points to) and nothing else, and only a copy that holds the lock does.
+// A compaction killed midway leaves its temporary file, as large as the database,
+// and may leave that file's journal: the next start removes both (beside the
+// database, or beside the file a link to it points to) and nothing else, and only
+// a copy that holds the lock does.
 TEST(CompactionLeftover, TheNextStartRemovesTheTemporaryDatabaseAndNothingElse)
 {
     for (const bool linked : {false, true}) {
@@ -189,10 +190,15 @@ TEST(CompactionLeftover, TheNextStartRemovesTheTemporaryDatabaseAndNothingElse)
             ASSERT_TRUE(QFile::rename(database, fileFolder + "/Books.db"));
             ASSERT_TRUE(QFile::link(fileFolder + "/Books.db", database));
         }
-        const QStringList leftovers = {QFileInfo(database).path() + "/Temporary Database.db",
-                                       fileFolder + "/Temporary Database.db"};
+        QStringList leftovers;
+        for (const QString& folder : {QFileInfo(database).path(), fileFolder})
+            leftovers << folder + "/Temporary Database.db" << folder + "/Temporary Database.db-journal";
         const QStringList users = {fileFolder + "/Temporary Database.db.keep",
-                                   fileFolder + "/temporary database.db", fileFolder + "/Database.db.bak"};
+                                   fileFolder + "/temporary database.db",
+                                   fileFolder + "/Database.db.bak",
+                                   fileFolder + "/Temporary Database.db-journal.keep",
+                                   fileFolder + "/temporary database.db-journal",
+                                   fileFolder + "/Temporary Database.db-wal"};
         for (const QString& path : leftovers + users) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

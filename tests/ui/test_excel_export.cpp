@@ -296,17 +296,14 @@ TEST(ExcelExport, NothingToExportWarnsAndLeavesTimersAndPanels)
 
 TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
 {
-    enum Case { FolderMissing, ValueTooLong, NotOpened };
-    for (const Case c : {FolderMissing, ValueTooLong, NotOpened}) {
+    enum Case { FolderMissing, NotOpened };
+    for (const Case c : {FolderMissing, NotOpened}) {
         Fixture fx;
         Form1& form = *fx.form;
         Account& account = form.account(1);
         OpenerSpy opener(form);
         if (c == FolderMissing)  // neither a documents folder nor a home folder
             qputenv("HOME", QDir(fx.home.root()).filePath(QStringLiteral("gone")).toUtf8());
-        if (c == ValueTooLong) {
-            fx.home.execute(QStringLiteral("UPDATE table1 SET a7 = printf('%.40000c', 'x') WHERE a1 = 'r4'"));
-        }
         opener.answer = c != NotOpened;
         clickRow(*account.grid, 2);
         form.Timer2->stop();
@@ -327,6 +324,59 @@ TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
             EXPECT_TRUE(opener.paths.isEmpty()) << c;
             EXPECT_EQ(fx.workbooks(), QStringList()) << c;  // the partial file removed
         }
+    }
+}
+
+// A field longer than a cell holds is cut to fit, every record is still written
+// and the workbook opened, and a warning says how many cells were cut and where
+// the first one is; a workbook that cannot be opened is reported after it.
+TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysHowManyAndWhere)
+{
+    const QString heading = "Some Texts Were Too Long for The Workbook ! \r";
+    const struct {
+        const char* what;
+        QStringList updates;  // SQL assignments for the records r2 and r4
+        bool opened;
+        QStringList warnings;
+    } cases[] = {
+        {"one cell",
+         {"", "a7 = printf('%.40000c', 'x')"},
+         true,
+         {heading + "1 cell was cut short (a cell holds at most 32,767 characters): record 4, column 7."}},
+        {"three cells, the workbook not opened",
+         {"a3 = printf('%.32768c', 'x')", "a2 = printf('%.50000c', 'y'), a20 = printf('%.40000c', 'z')"},
+         false,
+         {heading + "3 cells were cut short (a cell holds at most 32,767 characters); the first is record 2, column 3.",
+          "The Workbook Could Not Be Opened ! \r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        Form1& form = *fx.form;
+        Account& account = form.account(1);
+        for (int i = 0; i < 2; ++i)
+            if (!c.updates[i].isEmpty())
+                fx.home.execute(QStringLiteral("UPDATE table1 SET %1 WHERE a1 = 'r%2'").arg(c.updates[i]).arg(i * 2 + 2));
+        QTest::mouseClick(account.sortAll, Qt::LeftButton);
+        OpenerSpy opener(form);
+        opener.answer = c.opened;
+        form.Timer2->stop();
+
+        ExportToExcel(form, account);
+
+        ASSERT_EQ(opener.paths.size(), 1);
+        QStringList expected = c.warnings;
+        if (!c.opened)
+            expected.last() += opener.paths[0];
+        EXPECT_EQ(fx.messages.warnings(), expected);
+        EXPECT_TRUE(form.Timer2->isActive());
+        EXPECT_TRUE(form.Timer1->isActive());
+        const auto sheets = test::readWorkbook(opener.paths[0]);
+        EXPECT_EQ(sheets[0].lastRow(), 6);
+        for (int row = 2; row <= 6; ++row)
+            EXPECT_EQ(sheets[0].rowTexts(row, 1), QStringList{QStringLiteral("r%1").arg(row - 1)});
+        for (const auto& [where, cell] : sheets[0].cells)
+            EXPECT_LE(cell.text.size(), 32767) << where.first << "," << where.second;
     }
 }
 
