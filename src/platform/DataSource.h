@@ -134,7 +134,8 @@ public:
     // database: after a write made beside the data source, or to see what another
     // program changed. The grid shows the row again.
     void forgetRow(int index);
-    // The same for the record with key `key`, wherever the result holds it.
+    // The same for the record with key `key`; the grid shows it again when it is
+    // the current record.
     void forgetRecord(long long key);
     // Record `index` read again from the database without waiting, for a record
     // another program may have changed: the views are told when it differs from
