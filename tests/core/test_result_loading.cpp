@@ -211,6 +211,36 @@ TEST(ResultLoading, AReplacedFirstScreenKeepsTheChosenRecordAndAWriteGoesToIt)
     }
 }
 
+// What the editor's opening does with the chosen row (forget it, read it again)
+// stays on the loaded rows the user sees: nothing waits for a rest that may
+// replace them.
+TEST(ResultLoading, TheChosenLoadedRowIsReadWithoutWaitingForTheRest)
+{
+    Fixture fx;
+    ASSERT_EQ(fx.db->open(), "");
+    test::HeldCommit other(*fx.db, "UPDATE table1 SET a2 = '0' WHERE a21 = 384");
+    ASSERT_TRUE(other.waiting());
+    fx.source.setRecordSource(sortQuery("table1", SortType::AToZ, 2));
+    ASSERT_EQ(fx.source.refresh(), "");
+    fx.source.setCurrentRecord(5);
+    other.commitOnWait(fx.source);
+    QSignalSpy waits(&fx.source, &DataSource::waitStarted);
+
+    fx.source.forgetRow(fx.source.currentRecord());
+    EXPECT_EQ(fx.source.recordKey(5), 8);
+    EXPECT_EQ(fx.source.row(5).values[0], "r8");
+    EXPECT_EQ(waits.count(), 0);
+    EXPECT_TRUE(fx.source.loading());
+
+    // The editor's delete then goes to that record, wherever the whole result puts it.
+    EXPECT_EQ(fx.source.deleteCurrent(), "");
+    EXPECT_EQ(waits.count(), 1);
+    EXPECT_FALSE(fx.home.columnValues(1).contains("r8"));
+    EXPECT_EQ(fx.home.columnValues(1).size(), kRecords - 1);
+    EXPECT_EQ(fx.source.recordCount(), kRecords - 1);
+    EXPECT_EQ(fx.source.field("a1"), "r10");  // the next record becomes current
+}
+
 TEST(ResultLoading, ARestThatCannotBeReadBringsThePreviousStatementAndResultBack)
 {
     for (bool reportedByCaller : {true, false}) {
