@@ -4,6 +4,7 @@
 #include "advanced_search/FilterQuery.h"
 #include "advanced_search/QueryPage.h"
 #include "advanced_search/QueryPageHandlers.h"
+#include "app/Account.h"
 #include "app/Form1.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
@@ -39,7 +40,8 @@ RecordQuery pageFilter(Form1& form, const Account& account)
 }
 
 // Runs the filter on the account's data source and shows it in DataGrid4. A refused
-// statement leaves the data source, the grid and the count as they were.
+// statement, or a result whose rest cannot be read, leaves the data source, the
+// grid and the count as they were.
 void RunAdvancedSearch(Form1& form)
 {
     Account* account = QueryAccount(form);
@@ -47,12 +49,8 @@ void RunAdvancedSearch(Form1& form)
         return;
     DataGrid* grid = form.DataGrid4;
     DataSource* shownBefore = grid->dataSource();
-    const std::optional<RecordQuery> sourceBefore = account->source->recordSource();
     grid->setDataSource(nullptr);
-    account->source->setRecordSource(pageFilter(form, *account));
-    if (const QString error = account->source->refresh(); !error.isEmpty()) {
-        if (sourceBefore)
-            account->source->setRecordSource(*sourceBefore);
+    if (const QString error = loadWholeResult(*account->source, pageFilter(form, *account)); !error.isEmpty()) {
         grid->setDataSource(shownBefore);
         WarningBox(&form, databaseFailureText(form.database().path(), error));
         focusActiveBox(form);

@@ -57,6 +57,18 @@ QString requery(DataGrid* grid, DataSource* source, const RecordQuery& query)
     return {};
 }
 
+QString loadWholeResult(DataSource& source, const RecordQuery& query)
+{
+    const std::optional<RecordQuery> before = source.recordSource();
+    source.setRecordSource(query);
+    if (QString error = source.refresh(); !error.isEmpty()) {
+        if (before)
+            source.setRecordSource(*before);
+        return error;
+    }
+    return source.completeResult();  // a failure brings the previous statement back itself
+}
+
 QString databaseFailureText(const QString& databasePath, const QString& reason)
 {
     return QStringLiteral("The Database Could Not Be Read ! ") + QLatin1Char('\r') + databasePath +

@@ -68,6 +68,12 @@ int columnByCaption(const DataGrid& grid, const QString& caption);
 // When the database refuses, the grid stays detached and the reason comes back.
 QString requery(DataGrid* grid, DataSource* source, const RecordQuery& query);
 
+// Runs `query` on `source` and waits for its whole result, for a command that
+// reports the count. When the database refuses the statement or the rest of its
+// result, the previous statement and result stay, or come back, and the reason
+// comes back.
+QString loadWholeResult(DataSource& source, const RecordQuery& query);
+
 // The warning shown when the database cannot be opened or read.
 QString databaseFailureText(const QString& databasePath, const QString& reason);
 

@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,6 +57,8 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setMinimumSectionSize(0);  // narrow saved widths are kept
     setHeaderFont(QStringLiteral("MS Sans Serif"), 8.25);
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
+    connect(view_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &DataGrid::scrolled);
 
     widths_.fill(2000);
     for (int c = 0; c < kUserFieldCount; ++c)
@@ -208,7 +212,40 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         emit rowActivated();
         return true;
     }
+    // The view moves on the whole result: a move past the loaded rows waits for it.
+    if (watched == view_ && event->type() == QEvent::KeyPress && loadingRows() &&
+        passesTheLoadedRows(*static_cast<QKeyEvent*>(event)))
+        dataSource()->finishLoading();
     return QWidget::eventFilter(watched, event);
+}
+
+bool DataGrid::loadingRows() const
+{
+    const DataSource* source = dataSource();
+    return source && source->loading();
+}
+
+// Ctrl+End (End alone stays in its row), and a Page Down that would reach past
+// the last loaded row.
+bool DataGrid::passesTheLoadedRows(const QKeyEvent& key) const
+{
+    if (key.key() == Qt::Key_End)
+        return key.modifiers().testFlag(Qt::ControlModifier);
+    const QModelIndex current = view_->currentIndex();
+    if (key.key() != Qt::Key_PageDown || !current.isValid())
+        return false;
+    const int below = view_->rowAt(view_->visualRect(current).top() + view_->viewport()->height());
+    return below < 0 || below >= model_->rowCount() - 1;
+}
+
+// The scroll bar taken to its end shows the end of the whole result.
+void DataGrid::scrolled(int action)
+{
+    const QScrollBar* bar = view_->verticalScrollBar();
+    if (!loadingRows() || (action != QAbstractSlider::SliderToMaximum && bar->sliderPosition() < bar->maximum()))
+        return;
+    dataSource()->finishLoading();
+    view_->scrollToBottom();  // lays the new rows out first
 }
 
 }  // namespace ldg

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QTableView;
 
@@ -18,7 +19,10 @@ class RecordTableModel;
 // or detached. Column captions and widths (in twips) belong to the grid and stay
 // through binding and detaching. The grid's current row is the data source's
 // current record (-1 when none, always so while detached); a selection in the
-// grid moves the data source. The record key a21 is never shown.
+// grid moves the data source. The record key a21 is never shown. The grid's own
+// moves to the end of its rows (Ctrl+End, Page Down past the loaded rows, the
+// scroll bar taken to its end) wait for a result still being read and land on
+// its real end.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +65,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool loadingRows() const;
+    bool passesTheLoadedRows(const QKeyEvent& key) const;
+    void scrolled(int action);
     void showCurrentRecord();
     void applyRowHeight();
     void applyColors();

@@ -11,6 +11,7 @@ namespace ldg {
 namespace {
 
 constexpr std::size_t kRowCacheLimit = 1024;
+const QString kNoCurrentRecordText = QStringLiteral("there is no current record");
 
 // "a1,...,a20"
 const QString& userFieldsList()
@@ -77,7 +78,7 @@ QString DataSource::refresh()
         return QStringLiteral("no record source");
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
-    std::unique_ptr<KeyLoader> early = largeTable() ? newLoader() : nullptr;
+    std::unique_ptr<KeyLoader> loader = largeTable() ? tryNewLoader() : nullptr;
     // One key more than the first screen tells whether there is more to read. The
     // first screen and the whole result run one statement, scanning in key order,
     // and SQLite's sorts keep that order among equal values, so the two agree; a
@@ -87,28 +88,37 @@ QString DataSource::refresh()
                                  recordSource_->keysText() + QStringLiteral(" LIMIT %1").arg(kFirstScreenRows + 1),
                                  recordSource_->values, first);
         !error.isEmpty()) {
-        discard(std::move(early));
+        discard(std::move(loader));
         return error;
     }
 
-    const bool complete = first.size() <= std::size_t(kFirstScreenRows);
+    bool complete = first.size() <= std::size_t(kFirstScreenRows);
+    if (complete) {
+        discard(std::move(loader));
+    } else if (!loader && !(loader = tryNewLoader())) {
+        // No thread to read the rest on: it is read here, as a small result is.
+        if (QString error = readKeys(database_->handle(), recordSource_->keysText(), recordSource_->values, first);
+            !error.isEmpty())
+            return error;
+        complete = true;
+    }
     if (loader_) {
         stopLoading();  // previous_ still holds the last complete result
     } else if (!complete) {
         previous_ = std::move(keys_);
         previousPosition_ = position_;
         previousHadResult_ = hasResult_;
+        previousSource_ = resultSource_;
     } else {
         keepSpare(std::move(keys_));
     }
-    if (complete) {
+    if (complete)
         keepSpare(std::move(previous_));
-        discard(std::move(early));
-    }
     keys_ = std::move(first);
     if (!complete)
-        startLoading(std::move(early));
+        startLoading(std::move(loader));
     hasResult_ = true;
+    resultSource_ = recordSource_;
     ++refreshNumber_;
     clearRows();
     position_ = keys_.empty() ? -1 : 0;
@@ -132,6 +142,17 @@ bool DataSource::largeTable() const
     return st.ok() && st.step() == SQLITE_ROW && st.integer(0) >= kEarlyLoadKeys;
 }
 
+std::unique_ptr<KeyLoader> DataSource::tryNewLoader()
+{
+    try {
+        return newLoader();
+    } catch (const std::system_error&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 std::unique_ptr<KeyLoader> DataSource::newLoader()
 {
     return std::make_unique<KeyLoader>(database_->path(), recordSource_->keysText(), recordSource_->values,
@@ -141,9 +162,9 @@ std::unique_ptr<KeyLoader> DataSource::newLoader()
                                        });
 }
 
-void DataSource::startLoading(std::unique_ptr<KeyLoader> early)
+void DataSource::startLoading(std::unique_ptr<KeyLoader> loader)
 {
-    loader_ = early ? std::move(early) : newLoader();
+    loader_ = std::move(loader);
     database_->addBackgroundRead(this, [this] { finishLoading(); });
 }
 
@@ -179,10 +200,25 @@ int DataSource::recordCount() const
 
 void DataSource::finishLoading() const
 {
+    completeLoading(true);
+}
+
+QString DataSource::completeResult()
+{
+    return completeLoading(false);
+}
+
+void DataSource::finishBackgroundReads()
+{
+    database_->finishBackgroundReads();
+}
+
+QString DataSource::completeLoading(bool announceFailure) const
+{
     if (!loader_)
-        return;
+        return {};
     auto* self = const_cast<DataSource*>(this);
-    const bool waits = !loader_->done();
+    bool waits = !loader_->done();
     if (waits)
         emit self->waitStarted();
     loader_->wait();
@@ -190,15 +226,34 @@ void DataSource::finishLoading() const
     KeyList loaded = std::move(loader_->keys());
     loader_.reset();
     database_->removeBackgroundRead(this);
-    if (!error.isEmpty())  // the program's own connection may still read it
+    if (!error.isEmpty()) {  // the program's own connection may still read it
+        if (!std::exchange(waits, true))
+            emit self->waitStarted();
         error = readKeys(database_->handle(), recordSource_->keysText(), recordSource_->values, loaded);
+    }
     if (error.isEmpty())
         takeWholeResult(std::move(loaded));
     else
-        restorePrevious(error);
+        restorePrevious();
     if (waits)
         emit self->waitEnded();
+    if (!error.isEmpty() && announceFailure)
+        emit self->loadFailed(error);
     emit self->loadingEnded(error.isEmpty());
+    return error;
+}
+
+long long DataSource::chosenKeyOnceLoaded()
+{
+    const long long key = currentKey();
+    finishLoading();
+    return key;
+}
+
+long long DataSource::currentKey() const
+{
+    const int current = currentRecord();
+    return current < 0 ? 0 : keys_[std::size_t(current)];
 }
 
 void DataSource::takeWholeResult(KeyList&& whole) const
@@ -206,6 +261,7 @@ void DataSource::takeWholeResult(KeyList&& whole) const
     auto* self = const_cast<DataSource*>(this);
     const int before = loadedCount();
     const bool grows = whole.size() >= keys_.size() && std::equal(keys_.begin(), keys_.end(), whole.begin());
+    const long long chosen = currentKey();
     keys_ = std::move(whole);
     keepSpare(std::move(previous_));
     if (grows) {
@@ -213,23 +269,26 @@ void DataSource::takeWholeResult(KeyList&& whole) const
             emit self->rowsAppended(before);
         return;
     }
-    // Another program changed the table between the two reads.
+    // Another program changed the table between the two reads: the chosen record
+    // stays current where the new result holds it.
     clearRows();
-    position_ = std::min(position_, loadedCount() - 1);
+    const auto found = chosen ? std::find(keys_.begin(), keys_.end(), chosen) : keys_.end();
+    position_ = found == keys_.end() ? -1 : int(found - keys_.begin());
     emit self->resultReplaced();
     emit self->currentChanged(currentRecord());
 }
 
-void DataSource::restorePrevious(const QString& error) const
+void DataSource::restorePrevious() const
 {
     auto* self = const_cast<DataSource*>(this);
     keys_ = std::move(previous_);
     position_ = previousPosition_;
     self->hasResult_ = previousHadResult_;
+    self->recordSource_ = previousSource_;
+    self->resultSource_ = previousSource_;
     clearRows();
     emit self->resultReplaced();
     emit self->currentChanged(currentRecord());
-    emit self->loadFailed(error);
 }
 
 void DataSource::forget(long long key) const
@@ -316,7 +375,10 @@ const RecordRow& DataSource::rowView(int index, RowWait wait) const
 
 long long DataSource::recordKey(int index) const
 {
-    return index >= 0 && index < recordCount() ? keys_[std::size_t(index)] : 0;  // waits for a loading result
+    // A loaded row is the one the caller sees: only a row past them waits.
+    if (index >= loadedCount())
+        finishLoading();
+    return index >= 0 && index < loadedCount() ? keys_[std::size_t(index)] : 0;
 }
 
 void DataSource::forgetRow(int index)
@@ -325,6 +387,13 @@ void DataSource::forgetRow(int index)
         forget(key);
         emit rowChanged(index);
     }
+}
+
+void DataSource::forgetRecord(long long key)
+{
+    forget(key);
+    if (const int current = currentRecord(); current >= 0 && keys_[std::size_t(current)] == key)
+        emit rowChanged(current);
 }
 
 const RecordRow& DataSource::failure(RowState state, QString error) const
@@ -425,7 +494,7 @@ QString DataSource::runWrite(const QString& sql, std::span<const QString> values
 {
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
-    database_->finishBackgroundReads();  // their read lock would hold the write back
+    finishBackgroundReads();  // their read lock would hold the write back
     sqlite3* db = database_->handle();
     if (QString error = runFixed(db, QStringLiteral("BEGIN IMMEDIATE")); !error.isEmpty())
         return error;
@@ -476,16 +545,13 @@ QString DataSource::update(const RecordFields& values)
             list << fieldName(k) + QStringLiteral(" = ?");
         return list.join(QLatin1Char(','));
     }();
-    finishLoading();
-    const int current = currentRecord();
-    if (current < 0)
-        return QStringLiteral("there is no current record");
-    const long long key = keys_[std::size_t(current)];
+    const long long key = chosenKeyOnceLoaded();
+    if (!key)
+        return kNoCurrentRecordText;
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + assignments +
                                        QStringLiteral(" WHERE a21 = ?"),
                                    values, key);
-    forget(key);  // show what the database holds, changed or not
-    emit rowChanged(current);
+    forgetRecord(key);  // show what the database holds, changed or not
     return error;
 }
 
@@ -500,49 +566,47 @@ QString DataSource::updateFields(const RecordFields& values, std::bitset<kUserFi
         }
     if (assignments.isEmpty())
         assignments << QStringLiteral("a1 = a1");  // rewrites nothing, finds the record
-    finishLoading();
-    const int current = currentRecord();
-    if (current < 0)
-        return QStringLiteral("there is no current record");
-    const long long key = keys_[std::size_t(current)];
+    const long long key = chosenKeyOnceLoaded();
+    if (!key)
+        return kNoCurrentRecordText;
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
                                        assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE a21 = ?"),
                                    written, key);
-    forgetRow(current);  // show what the database holds, changed or not
+    forgetRecord(key);  // show what the database holds, changed or not
     return error;
 }
 
 QString DataSource::updateField(int k, const QString& value)
 {
-    finishLoading();
-    const int current = currentRecord();
-    if (current < 0)
-        return QStringLiteral("there is no current record");
+    const long long key = chosenKeyOnceLoaded();
+    if (!key)
+        return kNoCurrentRecordText;
     if (k < 1 || k > kUserFieldCount)
         return QStringLiteral("there is no field a%1").arg(k);
-    const long long key = keys_[std::size_t(current)];
     const QString error = runWrite(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
                                        QStringLiteral(" = ? WHERE a21 = ?"),
                                    std::span(&value, 1), key);
-    forget(key);
-    emit rowChanged(current);
+    forgetRecord(key);
     return error;
 }
 
 QString DataSource::deleteCurrent()
 {
-    finishLoading();
-    const int current = currentRecord();
-    if (current < 0)
-        return QStringLiteral("there is no current record");
-    const long long key = keys_[std::size_t(current)];
+    const long long key = chosenKeyOnceLoaded();
+    if (!key)
+        return kNoCurrentRecordText;
     const QString error =
         runWrite(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE a21 = ?"), {}, key);
     forget(key);  // show what the database holds, deleted or not
+    const int current = currentRecord();
+    const bool shown = current >= 0 && keys_[std::size_t(current)] == key;
     if (!error.isEmpty()) {
-        emit rowChanged(current);
+        if (shown)
+            emit rowChanged(current);
         return error;
     }
+    if (!shown)
+        return {};
 
     keys_.erase(std::size_t(current));
     emit rowRemoved(current);

@@ -72,7 +72,8 @@ public:
     QString recordSourceText() const;  // "" while there is none
 
     // Runs the record source and swaps in its result; on failure the old result
-    // stays and the reason is returned.
+    // stays and the reason is returned. Where no thread can be started for the
+    // rest of a large result, it is read here.
     QString refresh();
 
     // How many keys the first screen reads before the rest is read on a thread.
@@ -90,7 +91,16 @@ public:
     // Counts the refreshes that succeeded: tells a result from the next one.
     int refreshNumber() const { return refreshNumber_; }
     // Waits, with waitStarted/waitEnded around it, for the rest of a loading result.
+    // A rest that cannot be read brings the previous result and statement back and
+    // is reported with loadFailed.
     void finishLoading() const;
+    // The same for a command that reports the outcome of its own refresh: "" when
+    // the result is complete, else why its rest could not be read (the previous
+    // result and statement are back, and loadFailed is not emitted).
+    QString completeResult();
+    // Waits in the same way for every result still being read from the database
+    // file, this one's and the other accounts': their reads would hold a write back.
+    void finishBackgroundReads();
 
     // A loading result is never empty and the position never passes its loaded
     // keys, so none of these needs to wait.
@@ -117,16 +127,24 @@ public:
     // The same for a loaded record, without copying: the reference is valid until
     // the next read or change of this data source.
     const RecordRow& rowView(int index, RowWait wait = RowWait::Wait) const;
-    // The key (a21) of record `index`; 0 when there is no such record.
+    // The key (a21) of record `index`; 0 when there is no such record. Only a
+    // record past the loaded keys waits for a loading result.
     long long recordKey(int index) const;
     // Forgets what was read of record `index`, so that its next read asks the
     // database: after a write made beside the data source, or to see what another
     // program changed. The grid shows the row again.
     void forgetRow(int index);
+    // The same for the record with key `key`; the grid shows it again when it is
+    // the current record.
+    void forgetRecord(long long key);
     // Record `index` read again from the database without waiting, for a record
     // another program may have changed: the views are told when it differs from
     // what they show. A read that fails leaves what was read before in place.
     RecordRow rereadRow(int index);
+
+    // The writes to the current record take its key before they wait for a
+    // loading result: a whole result that replaces the first screen moves the
+    // record the user chose, and the write still goes to that record.
 
     // Inserts a record; it joins the end of the result and becomes current.
     QString addNew(const RecordFields& values);
@@ -158,6 +176,11 @@ signals:
     void rowRemoved(int index);
     void currentChanged(int index);
 
+protected:
+    // Starts the loader of the rest of the result; throws std::system_error when
+    // no thread can be started (virtual so that a test can refuse the thread).
+    virtual std::unique_ptr<KeyLoader> newLoader();
+
 private:
     QString openDatabase();
     // Runs one insert, update or delete with `values` and then `key` (when not 0)
@@ -167,15 +190,22 @@ private:
     void readRow(long long key, RecordRow& row) const;
     void moveTo(int position);
     bool largeTable() const;
-    std::unique_ptr<KeyLoader> newLoader();
-    // Adopts `early` as the loader of the new result, or starts one.
-    void startLoading(std::unique_ptr<KeyLoader> early);
+    // A new loader, or none when no thread can be started.
+    std::unique_ptr<KeyLoader> tryNewLoader();
+    void startLoading(std::unique_ptr<KeyLoader> loader);
     void discard(std::unique_ptr<KeyLoader> loader) const;
     // The loader's report, on the window thread.
     void takeLoadedKeys();
     void stopLoading() const;
+    // Waits for a loading result; "" or why its rest could not be read.
+    QString completeLoading(bool announceFailure) const;
+    long long currentKey() const;  // 0 when there is no current record
+    // The current record's key, then waits for a loading result.
+    long long chosenKeyOnceLoaded();
+    // The whole result; where it does not begin with the loaded keys, the record
+    // that was current stays current, found by its key (none when it is gone).
     void takeWholeResult(KeyList&& whole) const;
-    void restorePrevious(const QString& error) const;
+    void restorePrevious() const;
     void keepSpare(KeyList&& keys) const;
     const RecordRow& failure(RowState state, QString error = {}) const;
     const RecordRow& remember(long long key, RecordRow&& row) const;
@@ -186,6 +216,8 @@ private:
     QString table_;
     QString rowSql_;  // a record's fields by key
     std::optional<RecordQuery> recordSource_;
+    std::optional<RecordQuery> resultSource_;   // the statement of the result held
+    std::optional<RecordQuery> previousSource_;  // ... and of previous_
     bool hasResult_ = false;
     bool previousHadResult_ = false;
     int refreshNumber_ = 0;

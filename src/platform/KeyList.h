@@ -54,10 +54,16 @@ public:
     }
 
     // Gives back a large unused tail; a little slack stays, for the next refill.
-    void shrinkToFit()
+    // Where the memory cannot be moved the list keeps its larger block: the keys
+    // are complete either way.
+    void shrinkToFit() noexcept
     {
-        if (size_ > 0 && capacity_ - size_ > size_ / 4)
-            resize(size_);
+        if (size_ == 0 || capacity_ - size_ <= size_ / 4)
+            return;
+        if (void* shrunk = std::realloc(data_, size_ * sizeof(long long))) {
+            data_ = static_cast<long long*>(shrunk);
+            capacity_ = size_;
+        }
     }
 
 private:

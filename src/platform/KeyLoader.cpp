@@ -4,7 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace ldg {
+namespace {
+
+constexpr int kBusyStepMs = 10;
+
+}  // namespace
 
 KeyLoader::KeyLoader(QString path, QString sql, QStringList values, KeyList keys, std::function<void()> finished)
     : path_(std::move(path)),
@@ -16,7 +23,8 @@ KeyLoader::KeyLoader(QString path, QString sql, QStringList values, KeyList keys
 {
 }
 
-QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, KeyList& keys)
+QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, KeyList& keys,
+                 const std::atomic<bool>* stopped)
 {
     keys.clear();
     Statement st(db, sql);
@@ -24,6 +32,9 @@ QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, Key
         return lastError(db);
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i]);
+    // An interrupt that came before the statement started does not reach it.
+    if (stopped && *stopped)
+        return QStringLiteral("interrupted");
     int rc;
     try {
         while ((rc = st.step()) == SQLITE_ROW)
@@ -42,6 +53,7 @@ void KeyLoader::stop()
         if (connection_)
             sqlite3_interrupt(connection_);
     }
+    stopSignal_.notify_all();
     wait();
 }
 
@@ -49,6 +61,19 @@ void KeyLoader::wait()
 {
     if (thread_.joinable())
         thread_.join();
+}
+
+int KeyLoader::waitWhileBusy(void* loader, int tries)
+{
+    auto* self = static_cast<KeyLoader*>(loader);
+    ++self->busyWaits_;
+    if (tries * kBusyStepMs >= Database::kBusyTimeoutMs)
+        return 0;
+    std::unique_lock lock(self->connectionMutex_);
+    return self->stopSignal_.wait_for(lock, std::chrono::milliseconds(kBusyStepMs),
+                                      [self] { return bool(self->stopped_); })
+               ? 0
+               : 1;
 }
 
 void KeyLoader::run()
@@ -67,9 +92,9 @@ void KeyLoader::run()
         error_ = lastError(db);
     } else {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, Database::kBusyTimeoutMs);
+        sqlite3_busy_handler(db, &KeyLoader::waitWhileBusy, this);
         Database::registerTextFunctions(db);
-        error_ = readKeys(db, sql_, values_, keys_);
+        error_ = readKeys(db, sql_, values_, keys_, &stopped_);
     }
     {
         std::lock_guard lock(connectionMutex_);

@@ -61,11 +61,12 @@ QString noStockColumnText(PostingDirection direction)
 bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta)
 {
     DataSource& source = *account.source;
-    source.finishLoading();  // the write never runs beside the reading of a result
-    const int current = source.currentRecord();
-    const StockWriteResult result =
-        addToStockField(source.database().handle(), source.table(), source.recordKey(current), k, delta);
-    source.forgetRow(current);  // the grid shows what the file holds now, written or not
+    // The record the user chose, taken before the wait: a result completed
+    // meanwhile may move it to another row.
+    const long long key = source.recordKey(source.currentRecord());
+    source.finishBackgroundReads();  // no read of the file, this account's or another's, holds the write back
+    const StockWriteResult result = addToStockField(source.database().handle(), source.table(), key, k, delta);
+    source.forgetRecord(key);  // the grid shows what the file holds now, written or not
     switch (result.outcome) {
     case StockWriteOutcome::Written:
         return true;

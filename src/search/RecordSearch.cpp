@@ -15,17 +15,13 @@ namespace ldg {
 namespace {
 
 // Runs `query` on the account's data source and binds the grid to the result.
-// When the database refuses it, the previous statement and result stay, bound as
-// they were, and the reason comes back.
+// When the database refuses it or the rest of its result, the previous statement
+// and result stay, bound as they were, and the reason comes back.
 QString runSearch(Account& account, const RecordQuery& query)
 {
-    const std::optional<RecordQuery> previous = account.source->recordSource();
     const bool wasBound = account.grid->dataSource() == account.source;
     account.grid->setDataSource(nullptr);
-    account.source->setRecordSource(query);
-    if (QString error = account.source->refresh(); !error.isEmpty()) {
-        if (previous)
-            account.source->setRecordSource(*previous);
+    if (QString error = loadWholeResult(*account.source, query); !error.isEmpty()) {
         if (wasBound)
             account.grid->setDataSource(account.source);
         return error;

@@ -9,6 +9,8 @@
 #include "platform/IniStore.h"
 #include "platform/MessageBoxes.h"
 
+#include <QTabWidget>
+
 namespace ldg {
 namespace {
 
@@ -31,6 +33,13 @@ void reportSorted(Form1& form, const DataSource& source, SortType type)
         WarningBox(&form, QStringLiteral("No Records for Sorting Process ! "));
     else
         form.ShowStatusMessage(sortedStatusText(type, count));
+}
+
+// Whether the account's result `refresh` is still the one on the shown page.
+bool stillShown(const Form1& form, const Account& account, int refresh)
+{
+    return account.source->refreshNumber() == refresh && form.SSTab1->currentIndex() == account.mainTab &&
+           account.grid->dataSource() == account.source;
 }
 
 }  // namespace
@@ -59,14 +68,15 @@ void ApplyRecordSort(Account& account, Form1& form)
     if (!source->loading())
         return reportSorted(form, *source, sort->type);
     // A result still being read has records; its count is reported once it is
-    // complete, and not at all when a newer result replaced it first.
+    // complete, and only while it is the result shown: not when a newer result
+    // replaced it first or the user went on to another page meanwhile.
     auto done = std::make_shared<QMetaObject::Connection>();
     *done = QObject::connect(source, &DataSource::loadingEnded, &form,
-                             [done, &form, source, type = sort->type, refresh = source->refreshNumber()](
+                             [done, &form, &account, type = sort->type, refresh = source->refreshNumber()](
                                  bool complete) {
                                  QObject::disconnect(*done);
-                                 if (complete && source->refreshNumber() == refresh)
-                                     reportSorted(form, *source, type);
+                                 if (complete && stillShown(form, account, refresh))
+                                     reportSorted(form, *account.source, type);
                              });
 }
 

@@ -3,14 +3,21 @@
 // one fixed order.
 #include "platform/DataSource.h"
 #include "platform/Database.h"
+#include "platform/KeyLoader.h"
 #include "platform/RecordTableModel.h"
 #include "sorting/SortStatements.h"
+#include "support/HeldCommit.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <optional>
+#include <system_error>
 
 using namespace ldg;
 
@@ -147,4 +154,203 @@ TEST(ResultLoading, TheRestArrivesThroughTheEventLoopAndANewerResultDropsIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(model.rowCount(), kRecords);
     EXPECT_EQ(fx.firstFields(), expectedOrder(SortType::Unsorted));
+}
+
+namespace {
+
+// The a1 of the records whose field `field` holds `value`, in key order.
+QStringList recordsWith(const test::TestHome& home, int field, const QString& value)
+{
+    QStringList found;
+    const QStringList a1 = home.columnValues(1), values = home.columnValues(1, field);
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i] == value)
+            found << a1[i];
+    return found;
+}
+
+}  // namespace
+
+TEST(ResultLoading, AReplacedFirstScreenKeepsTheChosenRecordAndAWriteGoesToIt)
+{
+    struct Case {
+        const char* what;
+        QString otherProgram;  // commits while the rest is read
+        QString currentAfter;  // a1 of the current record once the result is whole; "" none
+        int rowAfter;
+    };
+    // Sorted A to Z by a2, r1, r2, r4, r5, r7, r8, ... come first: r8 is row 5.
+    const Case cases[] = {
+        {"a record now sorts first", "UPDATE table1 SET a2 = '0' WHERE a21 = 384", "r8", 6},
+        {"a record before it is gone", "DELETE FROM table1 WHERE a21 = 2", "r8", 4},
+        {"the chosen record is gone", "DELETE FROM table1 WHERE a21 = 8", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        ASSERT_EQ(fx.db->open(), "");
+        test::HeldCommit other(*fx.db, c.otherProgram);
+        ASSERT_TRUE(other.waiting());
+        fx.source.setRecordSource(sortQuery("table1", SortType::AToZ, 2));
+        ASSERT_EQ(fx.source.refresh(), "");
+        ASSERT_TRUE(fx.source.loading());
+        fx.source.setCurrentRecord(5);
+        ASSERT_EQ(fx.source.field("a1"), "r8");
+        other.commitOnWait(fx.source);
+        QSignalSpy current(&fx.source, &DataSource::currentChanged);
+
+        // The write waits for the whole result and goes to the record chosen before.
+        const QString error = fx.source.updateField(3, "chosen");
+        EXPECT_EQ(error.isEmpty(), !c.currentAfter.isEmpty()) << error.toStdString();
+        EXPECT_EQ(recordsWith(fx.home, 3, "chosen"), c.currentAfter.isEmpty() ? QStringList() : QStringList{"r8"});
+        EXPECT_FALSE(fx.source.loading());
+        EXPECT_EQ(fx.source.currentRecord(), c.rowAfter);
+        EXPECT_EQ(fx.source.field("a1"), c.currentAfter);
+        ASSERT_FALSE(current.isEmpty());
+        EXPECT_EQ(current.last().at(0).toInt(), c.rowAfter);
+    }
+}
+
+// What the editor's opening does with the chosen row (forget it, read it again)
+// stays on the loaded rows the user sees: nothing waits for a rest that may
+// replace them.
+TEST(ResultLoading, TheChosenLoadedRowIsReadWithoutWaitingForTheRest)
+{
+    Fixture fx;
+    ASSERT_EQ(fx.db->open(), "");
+    test::HeldCommit other(*fx.db, "UPDATE table1 SET a2 = '0' WHERE a21 = 384");
+    ASSERT_TRUE(other.waiting());
+    fx.source.setRecordSource(sortQuery("table1", SortType::AToZ, 2));
+    ASSERT_EQ(fx.source.refresh(), "");
+    fx.source.setCurrentRecord(5);
+    other.commitOnWait(fx.source);
+    QSignalSpy waits(&fx.source, &DataSource::waitStarted);
+
+    fx.source.forgetRow(fx.source.currentRecord());
+    EXPECT_EQ(fx.source.recordKey(5), 8);
+    EXPECT_EQ(fx.source.row(5).values[0], "r8");
+    EXPECT_EQ(waits.count(), 0);
+    EXPECT_TRUE(fx.source.loading());
+
+    // The editor's delete then goes to that record, wherever the whole result puts it.
+    EXPECT_EQ(fx.source.deleteCurrent(), "");
+    EXPECT_EQ(waits.count(), 1);
+    EXPECT_FALSE(fx.home.columnValues(1).contains("r8"));
+    EXPECT_EQ(fx.home.columnValues(1).size(), kRecords - 1);
+    EXPECT_EQ(fx.source.recordCount(), kRecords - 1);
+    EXPECT_EQ(fx.source.field("a1"), "r10");  // the next record becomes current
+}
+
+TEST(ResultLoading, ARestThatCannotBeReadBringsThePreviousStatementAndResultBack)
+{
+    for (bool reportedByCaller : {true, false}) {
+        SCOPED_TRACE(reportedByCaller);
+        Fixture fx;
+        fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+        ASSERT_EQ(fx.source.refresh(), "");
+        ASSERT_EQ(fx.source.recordCount(), kRecords);
+        fx.source.setCurrentRecord(3);
+        const QString previous = fx.source.recordSourceText();
+
+        // Another program's write keeps its lock: the rest and its retry both fail.
+        std::optional<test::HeldCommit> other(std::in_place, *fx.db, "UPDATE table1 SET a3 = 'x'");
+        ASSERT_TRUE(other->waiting());
+        fx.source.setRecordSource(sortQuery("table1", SortType::ZToA, 2));
+        ASSERT_EQ(fx.source.refresh(), "");
+        ASSERT_TRUE(fx.source.loading());
+        other->releaseReadOnWait(fx.source);
+        QSignalSpy started(&fx.source, &DataSource::waitStarted), ended(&fx.source, &DataSource::waitEnded),
+            failed(&fx.source, &DataSource::loadFailed);
+        if (reportedByCaller) {
+            EXPECT_NE(fx.source.completeResult(), "");
+            EXPECT_EQ(failed.count(), 0);  // the caller reports it
+        } else {
+            fx.source.finishLoading();
+            EXPECT_EQ(failed.count(), 1);
+        }
+        EXPECT_EQ(started.count(), 1);
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_FALSE(fx.source.loading());
+        EXPECT_EQ(fx.source.recordSourceText(), previous);
+        EXPECT_EQ(fx.source.currentRecord(), 3);
+        other.reset();  // the other program gives up its write: the records can be read
+        EXPECT_EQ(fx.source.recordCount(), kRecords);
+        EXPECT_EQ(fx.firstFields(), expectedOrder(SortType::Unsorted));
+    }
+}
+
+namespace {
+
+// A data source on a system that has no thread to give.
+class NoThreadDataSource : public DataSource {
+public:
+    using DataSource::DataSource;
+
+protected:
+    std::unique_ptr<KeyLoader> newLoader() override
+    {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+};
+
+}  // namespace
+
+TEST(ResultLoading, WithoutAThreadTheWholeResultIsReadAtOnce)
+{
+    for (int records : {kRecords, kLargeRecords}) {
+        SCOPED_TRACE(records);
+        Fixture fx(records);
+        NoThreadDataSource source(fx.db, "table1");
+        source.setRecordSource(sortQuery("table1", SortType::AToZ, 2));
+        QString error = "not run";
+        EXPECT_NO_THROW(error = source.refresh());
+        EXPECT_EQ(error, "");
+        EXPECT_FALSE(source.loading());
+        EXPECT_EQ(source.loadedCount(), records);
+        EXPECT_EQ(source.row(records - 1).values[0], expectedOrder(SortType::AToZ, records).last());
+    }
+}
+
+namespace {
+
+// Another program's connection holding the database file locked while it lives.
+struct ForeignLock {
+    sqlite3* db = nullptr;
+    explicit ForeignLock(const QString& path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    ~ForeignLock() { sqlite3_close_v2(db); }
+    bool held() const { return !sqlite3_get_autocommit(db); }
+};
+
+}  // namespace
+
+TEST(KeyLoader, AStopEndsAWaitForABusyDatabaseAtOnce)
+{
+    Fixture fx;
+    ForeignLock lock(fx.home.databaseFile());
+    ASSERT_TRUE(lock.held());
+    KeyLoader loader(fx.home.databaseFile(), "SELECT a21 FROM table1", {}, {}, [] {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.busyWaits() > 0; }, 20000));
+    const int waitsBefore = loader.busyWaits();
+    loader.stop();
+    // The busy wait ended at the stop, not at the busy timeout: the lock is still
+    // held and the loader gave up at its next look at the lock, if any.
+    EXPECT_TRUE(lock.held());
+    EXPECT_LE(loader.busyWaits(), waitsBefore + 1);
+    EXPECT_TRUE(loader.done());
+    EXPECT_NE(loader.error(), "");
+    EXPECT_EQ(loader.keys().size(), 0u);
+}
+
+TEST(KeyLoader, AStopBeforeTheReadStartsEndsItUnread)
+{
+    Fixture fx;
+    ASSERT_EQ(fx.db->open(), "");
+    KeyList keys;
+    const std::atomic<bool> stopped = true;
+    EXPECT_EQ(readKeys(fx.db->handle(), "SELECT a21 FROM table1", {}, keys, &stopped), "interrupted");
+    EXPECT_TRUE(keys.empty());
 }

@@ -6,10 +6,16 @@
 #include "platform/Database.h"
 #include "platform/Twips.h"
 #include "sorting/SortStatements.h"
+#include "support/HeldCommit.h"
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -176,4 +182,107 @@ TEST(DataGrid, ShowsRecordsAddedAndRemovedThroughItsDataSource)
     EXPECT_EQ(fx.grid.view()->model()->rowCount(), 2);
     EXPECT_EQ(fx.grid.row(), 1);
     EXPECT_EQ(fx.grid.columnText(0), "two");
+}
+
+namespace {
+
+// The scroll bar's handle dragged with the mouse to the bar's far end.
+void dragToTheEnd(QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    const QPoint from =
+        bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar).center();
+    const QPoint to(from.x(), bar.height() + 50);
+    QMouseEvent press(QEvent::MouseButtonPress, from, bar.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&bar, &press);
+    QMouseEvent move(QEvent::MouseMove, to, bar.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&bar, &release);
+}
+
+}  // namespace
+
+TEST(DataGrid, ItsOwnMovesToTheEndWaitForTheWholeResult)
+{
+    constexpr int kRecords = 3 * DataSource::kFirstScreenRows;
+    enum class Move { CtrlEnd, PageDownPastTheLoadedRows, ScrollBarDraggedDown };
+    struct Case {
+        const char* what;
+        Move move;
+    };
+    const Case cases[] = {
+        {"Ctrl+End", Move::CtrlEnd},
+        {"Page Down past the loaded rows", Move::PageDownPastTheLoadedRows},
+        {"the scroll bar dragged to the bottom", Move::ScrollBarDraggedDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        home.addRecords(1, {});
+        test::addNamedRecords(home, 1, kRecords);
+        auto db = std::make_shared<Database>(home.databaseFile());
+        ASSERT_EQ(db->open(), "");
+        DataSource source(db, "table1");
+        // The rest of the result stays unread until the grid waits for it.
+        test::HeldCommit other(*db, "UPDATE table1 SET a5 = 'x' WHERE a21 = 1");
+        ASSERT_TRUE(other.waiting());
+        source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+        ASSERT_EQ(source.refresh(), "");
+        ASSERT_TRUE(source.loading());
+        DataGrid grid;
+        grid.resize(900, 400);
+        grid.show();
+        grid.setDataSource(&source);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));  // laid out, its scroll bar shown
+        other.commitOnWait(source);
+        QSignalSpy waits(&source, &DataSource::waitStarted), waitEnds(&source, &DataSource::waitEnded);
+        QTableView* view = grid.view();
+        const QAbstractItemModel* model = view->model();
+        const int loaded = model->rowCount();
+        ASSERT_LT(loaded, kRecords);
+
+        switch (c.move) {
+        case Move::CtrlEnd:
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Move::PageDownPastTheLoadedRows:
+            view->setCurrentIndex(model->index(loaded - 3, 0));
+            QTest::keyClick(view, Qt::Key_PageDown);
+            break;
+        case Move::ScrollBarDraggedDown:
+            dragToTheEnd(*view->verticalScrollBar());
+            break;
+        }
+        EXPECT_EQ(waits.count(), 1);  // under the busy cursor
+        EXPECT_EQ(waitEnds.count(), 1);
+        EXPECT_FALSE(source.loading());
+        EXPECT_EQ(model->rowCount(), kRecords);
+        switch (c.move) {
+        case Move::CtrlEnd:
+            EXPECT_EQ(view->currentIndex().row(), kRecords - 1);
+            EXPECT_EQ(source.currentRecord(), kRecords - 1);
+            break;
+        case Move::PageDownPastTheLoadedRows:
+            EXPECT_GE(view->currentIndex().row(), loaded);
+            EXPECT_LT(view->currentIndex().row(), kRecords - 1);
+            EXPECT_EQ(source.currentRecord(), view->currentIndex().row());
+            break;
+        case Move::ScrollBarDraggedDown:
+            EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+            EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(model->index(kRecords - 1, 0))));
+            break;
+        }
+    }
 }

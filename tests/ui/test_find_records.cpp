@@ -3,12 +3,14 @@
 #include "app/StatusBar.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,41 @@ TEST(FindRecords, ARefusedStatementKeepsThePreviousResult)
     EXPECT_EQ(form.Adodc1->recordCount(), 4);
     EXPECT_EQ(form.Adodc1->recordSourceText(), statement);
     EXPECT_EQ(focusedFilterBox(form), 1);
+}
+
+TEST(FindRecords, AResultWhoseRestCannotBeReadIsAFailedSearch)
+{
+    Fixture f;
+    Form1& form = *f.form;
+    test::addNamedRecords(f.home, 1, 600);  // a filter by box 1 alone finds them when their ten fields hold values
+    f.home.execute("UPDATE table1 SET a4 = 'v', a5 = 'v', a6 = 'v', a7 = 'v', a8 = 'v', a9 = 'v', a10 = 'v' "
+                   "WHERE a1 LIKE 'r%'");
+    fillBoxes(form, {{1, 0, "ab"}});
+    QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
+    ASSERT_EQ(form.queryPage.Text11->text(), "4");
+    const QString statement = form.Adodc1->recordSourceText();
+    form.ShowStatusMessage(" Earlier message");
+    form.Timer1->stop();  // the message stays through the wait
+    f.messages.clear();
+    // Another program's write keeps its lock: the records found past the first
+    // screen cannot be read, on the loader's connection nor on the program's.
+    test::HeldCommit other(form.database(), "UPDATE table1 SET a9 = 'x'");
+    ASSERT_TRUE(other.waiting());
+    other.releaseReadOnWait(*form.Adodc1);
+    test::typeInto(form, 1, "r");
+
+    QTest::mouseClick(form.queryPage.Command8, Qt::LeftButton);
+    EXPECT_EQ(focusedFilterBox(form), 1);
+    QCoreApplication::processEvents();  // no second warning comes
+
+    ASSERT_EQ(f.messages.warnings().size(), 1);
+    EXPECT_TRUE(f.messages.warnings()[0].startsWith("The Database Could Not Be Read ! "));
+    EXPECT_EQ(form.queryPage.Text11->text(), "4");
+    EXPECT_EQ(f.status(), " Earlier message");
+    EXPECT_EQ(form.DataGrid4->dataSource(), form.Adodc1);
+    EXPECT_EQ(form.DataGrid4->view()->model()->rowCount(), 4);
+    EXPECT_EQ(form.Adodc1->recordSourceText(), statement);
+    EXPECT_FALSE(form.Adodc1->loading());
 }
 
 TEST(FindRecords, EnterF11AndF12TypedInABoxRunThePageButtonsThroughTheMainWindow)

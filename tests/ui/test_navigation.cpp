@@ -6,10 +6,12 @@
 #include "commands/MainCommands.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -148,4 +150,29 @@ TEST_F(Navigation, OnVisualSettingsNothingMoves)
     form->SSTab1->setCurrentIndex(Form1::VisualSettingsPage);
     for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
         run({{key, 1, ""}}, *form->Adodc1);
+}
+
+TEST_F(Navigation, AMoveThatWaitsForTheWholeResultStartsFromTheChosenRecord)
+{
+    // Another program adds a record that sorts first while the rest is read: the
+    // whole result replaces the first screen and moves every record down by one.
+    start(1);
+    test::addNamedRecords(home, 1, 600);  // r1 .. r600 after the first "r1"
+    QTest::mouseClick(form->pb1a, Qt::LeftButton);
+    ASSERT_EQ(form->Adodc1->recordCount(), 601);
+    test::HeldCommit other(form->database(), "INSERT INTO table1 (a21, a1) VALUES (-1, 'newcomer')");
+    ASSERT_TRUE(other.waiting());
+    QTest::mouseClick(form->pb1a, Qt::LeftButton);
+    ASSERT_TRUE(form->Adodc1->loading());
+    const int last = form->Adodc1->loadedCount() - 1;
+    form->Adodc1->setCurrentRecord(last);
+    const long long chosen = form->Adodc1->recordKey(last);
+    other.commitOnWait(*form->Adodc1);
+
+    QTest::keyClick(form.get(), Qt::Key_F7);  // Next waits at the last loaded row
+    EXPECT_FALSE(form->Adodc1->loading());
+    EXPECT_EQ(form->Adodc1->recordKey(last + 1), chosen);
+    EXPECT_EQ(form->Adodc1->currentRecord(), last + 2);
+    EXPECT_EQ(form->DataGrid1->row(), last + 2);
+    EXPECT_TRUE(messages.shown().empty());
 }

@@ -6,6 +6,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/ControlDriver.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
@@ -299,5 +300,40 @@ TEST(RecordSearch, AFailedStatementWarnsAndKeepsThePreviousResultBound)
     EXPECT_EQ(account.grid->dataSource(), account.source);
     EXPECT_EQ(account.source->recordCount(), 5);
     EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Earlier message");
+}
+
+TEST(RecordSearch, AResultWhoseRestCannotBeReadIsAFailedSearch)
+{
+    test::TestHome home;
+    addFixture(home, 1);
+    test::addNamedRecords(home, 1, 600);
+    test::MessageRecorder messages;
+    Form1 form;
+    Account& account = form.account(1);
+    showSearchPage(form, account);
+    ASSERT_EQ(account.source->recordCount(), 605);  // the start-up result is in
+    const QString loaded = account.source->recordSourceText();
+    account.source->setCurrentRecord(2);
+    enterSearch(account, 1, "name");
+    form.ShowStatusMessage(" Earlier message");
+    form.Timer1->stop();  // the message stays through the wait
+    // Another program's write keeps its lock: the records found past the first
+    // screen cannot be read, on the loader's connection nor on the program's.
+    test::HeldCommit other(form.database(), "UPDATE table1 SET a9 = 'x'");
+    ASSERT_TRUE(other.waiting());
+    other.releaseReadOnWait(*account.source);
+
+    QTest::mouseClick(account.search.find, Qt::LeftButton);
     EXPECT_TRUE(account.search.box->hasFocus());
+    QCoreApplication::processEvents();  // no second warning comes
+
+    const QStringList warnings = messages.warnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The Database Could Not Be Read ! ")) << qPrintable(warnings[0]);
+    EXPECT_EQ(account.source->recordSourceText(), loaded);
+    EXPECT_FALSE(account.source->loading());
+    EXPECT_EQ(account.source->recordCount(), 605);
+    EXPECT_EQ(account.grid->dataSource(), account.source);
+    EXPECT_EQ(account.grid->row(), 2);
+    EXPECT_EQ(form.sb1->panelText(StatusBar::MessagePanel), " Earlier message");
 }

@@ -5,10 +5,12 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/ControlDriver.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
 #include <QAbstractItemModel>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -186,4 +188,93 @@ TEST(SortAllRecords, ALargeResultShowsItsFirstScreenAndReportsTheWholeCountOnceR
         EXPECT_EQ(form.DataGrid1->view()->model()->rowCount(), records);
     }
     EXPECT_TRUE(messages.shown().empty());
+}
+
+namespace {
+
+// Account 1 with 600 records, its start-up result read whole.
+struct LargeAccountOne {
+    test::TestHome home;
+    test::MessageRecorder messages;
+    std::unique_ptr<Form1> form;
+
+    explicit LargeAccountOne(const QString& settings = {})
+    {
+        if (!settings.isEmpty())
+            home.writeSettings(settings);
+        home.addRecords(2, {{"a"}, {"b"}, {"c"}});
+        test::addNamedRecords(home, 1, 600);
+        form = std::make_unique<Form1>();
+        form->show();
+        if (form->Adodc1->recordCount() != 600)
+            throw std::runtime_error("the start-up result is not in");
+    }
+    QString status() const { return form->sb1->panelText(StatusBar::MessagePanel); }
+};
+
+}  // namespace
+
+TEST(SortAllRecords, AResultWhoseRestCannotBeReadLeavesThePreviousOneAndNoCount)
+{
+    LargeAccountOne window(settingsWithCaptionsListed());
+    Form1& form = *window.form;
+    Account& account = form.account(1);
+    const QString loaded = account.source->recordSourceText();
+    account.sortType->select(1);  // A to Z, by the column the list shows
+    form.ShowStatusMessage(" Earlier message");
+    form.Timer1->stop();  // the message stays through the wait
+    test::HeldCommit other(form.database(), "UPDATE table1 SET a9 = 'x'");
+    ASSERT_TRUE(other.waiting());
+    QSignalSpy ended(account.source, &DataSource::loadingEnded);
+    const test::BusyCursorProbe cursor(*account.source);
+
+    QTest::mouseClick(account.sortAll, Qt::LeftButton);
+    ASSERT_TRUE(account.source->loading());
+    EXPECT_NE(account.source->recordSourceText(), loaded);
+    other.releaseRead();  // the rest, and its retry on the program's connection, fail
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.messages.warnings().isEmpty(); }, 20000));
+
+    EXPECT_EQ(cursor.waits(), 1);  // the retry on the window thread waits under the busy cursor
+    EXPECT_EQ(cursor.waitsUnderTheBusyCursor(), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(window.messages.warnings().size(), 1);
+    EXPECT_TRUE(window.messages.warnings()[0].startsWith("The Database Could Not Be Read ! "));
+    EXPECT_EQ(account.source->recordSourceText(), loaded);
+    EXPECT_EQ(form.DataGrid1->dataSource(), account.source);
+    EXPECT_EQ(form.DataGrid1->view()->model()->rowCount(), 600);
+    EXPECT_EQ(form.DataGrid1->row(), 0);
+    EXPECT_EQ(account.source->recordKey(0), 1);  // r1, in key order again
+    EXPECT_EQ(window.status(), " Earlier message");
+}
+
+TEST(SortAllRecords, ALateCountIsShownOnlyWhileItsResultIsTheOneShown)
+{
+    LargeAccountOne window;
+    Form1& form = *window.form;
+    Account& first = form.account(1);
+    const QString secondCount = " Records Sorted Normal !  Total Record = 3";
+
+    // Sort All, then at once to account 2's tab, whose own sort reports its count.
+    QTest::mouseClick(first.sortAll, Qt::LeftButton);
+    ASSERT_TRUE(first.source->loading());
+    form.SSTab1->setCurrentIndex(form.account(2).mainTab);
+    EXPECT_EQ(window.status(), secondCount);
+    QSignalSpy ended(first.source, &DataSource::loadingEnded);
+    if (first.source->loading()) {
+        ASSERT_TRUE(ended.wait(20000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.status(), secondCount);
+
+    // Back on account 1's tab, a count that arrives while its result shows is reported.
+    form.SSTab1->setCurrentIndex(first.mainTab);
+    QTest::mouseClick(first.sortAll, Qt::LeftButton);
+    if (first.source->loading()) {
+        QSignalSpy endedAgain(first.source, &DataSource::loadingEnded);
+        ASSERT_TRUE(endedAgain.wait(20000));
+    }
+    EXPECT_EQ(window.status(), " Records Sorted Normal !  Total Record = 600");
+    EXPECT_TRUE(window.messages.shown().empty());
 }

@@ -8,11 +8,15 @@
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "platform/TypingLimit.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -204,6 +208,86 @@ TEST(StockPosting, EachAccountPostsToItsOwnTableWithItsOwnList)
             expected[1][1] = "1";  // "x" reads as 0
         EXPECT_EQ(joined(home.records(n)), joined(expected)) << "account " << n;
     }
+}
+
+// The row of `grid` clicked with the mouse, as a user selects a record.
+void clickRow(DataGrid& grid, int row)
+{
+    QTableView* view = grid.view();
+    const QModelIndex cell = view->model()->index(row, 0);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+TEST(StockPosting, TheRecordChosenWhileTheResultLoadsIsTheOneWritten)
+{
+    // Another program adds a record that sorts first between the first screen and
+    // the rest of the result: the whole result replaces the first screen, and
+    // every row moves down by one.
+    constexpr int kRecords = 600;
+    test::TestHome home;
+    home.addRecords(1, {});
+    test::addNamedRecords(home, 1, kRecords);
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    Account& account = form.account(1);
+    ASSERT_EQ(account.source->recordCount(), kRecords);  // the start-up result is in
+    chooseStockColumn(account, kStock);
+    test::HeldCommit other(form.database(), "INSERT INTO table1 (a21, a1, a3) VALUES (-1, 'newcomer', '0')");
+    ASSERT_TRUE(other.waiting());
+    QTest::mouseClick(account.sortAll, Qt::LeftButton);
+    ASSERT_TRUE(account.source->loading());
+    clickRow(*form.DataGrid1, 5);
+    ASSERT_EQ(form.DataGrid1->columnText(0), "r6");
+    other.commitOnWait(*account.source);
+
+    QTest::keyClick(form.DataGrid1->view(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(account.source->loading());
+    const QStringList stocks = home.columnValues(1, kStock), names = home.columnValues(1);
+    EXPECT_EQ(stocks[names.indexOf("r6")], "1");
+    EXPECT_EQ(stocks.count("1"), 1);
+    // The grid's selection stays on the record.
+    EXPECT_EQ(form.DataGrid1->row(), 6);
+    EXPECT_EQ(form.DataGrid1->view()->currentIndex().row(), 6);
+    EXPECT_EQ(form.DataGrid1->columnText(0), "r6");
+}
+
+TEST(StockPosting, APostingFirstFinishesAnotherAccountsLoadUnderTheBusyCursor)
+{
+    test::TestHome home;
+    addStockRecords(home, 1, "10");
+    test::addNamedRecords(home, 2, 600);
+    const std::vector<QStringList> before = home.records(1);
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    Account& first = form.account(1);
+    Account& second = form.account(2);
+    ASSERT_EQ(first.source->recordCount(), 3);
+    chooseStockColumn(first, kStock);
+    // Account 2's result is still being read while account 1 posts; another
+    // program's write to it waits for that read, and the read for the write.
+    test::HeldCommit other(form.database(), "UPDATE table2 SET a5 = 'x' WHERE a21 = 1");
+    ASSERT_TRUE(other.waiting());
+    form.SSTab1->setCurrentIndex(second.mainTab);
+    ASSERT_TRUE(second.source->loading());
+    form.SSTab1->setCurrentIndex(first.mainTab);
+    first.source->setCurrentRecord(1);
+    ASSERT_TRUE(second.source->loading());
+    other.commitOnWait(*second.source);
+    const test::BusyCursorProbe cursor(*second.source);
+
+    QTest::keyClick(form.DataGrid1->view(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(cursor.waits(), 1);
+    EXPECT_EQ(cursor.waitsUnderTheBusyCursor(), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(second.source->loading());
+    std::vector<QStringList> expected = before;
+    expected[1][kStock - 1] = "11";
+    EXPECT_EQ(joined(home.records(1)), joined(expected));
 }
 
 TEST(StockPosting, WarningsComeInTheirOrderAndOnlyWhereAnAccountIsShown)
