@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -241,7 +242,9 @@ void Form1::holdDesignSizeForWindowManager()
     setMinimumSize(design);
     setBaseSize(design);
     setSizeIncrement(kSizeStep, kSizeStep);
-    if (QWindow* native = windowHandle()) {
+    // Only X11 window managers read the hints; other platforms would warn.
+    QWindow* native = windowHandle();
+    if (native && QGuiApplication::platformName() == QLatin1String("xcb")) {
         native->setMinimumSize(design);
         native->setBaseSize(design);
         native->setSizeIncrement(QSize(kSizeStep, kSizeStep));

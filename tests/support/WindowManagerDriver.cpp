@@ -55,16 +55,17 @@ void button(bool down)
     XTestFakeButtonEvent(display(), 1, down ? True : False, CurrentTime);
 }
 
-// True while another client holds the pointer grabbed. Our own grab, taken when
-// none is held, is given back at once.
+// True while another client holds the pointer grabbed. The probe's grab carries
+// a time long past, so the server refuses it with "invalid time" when the pointer
+// is free: the probe never holds the pointer, nor moves the last grab's time,
+// either of which would make the window manager's own grab fail.
 bool pointerHeldByAnother()
 {
+    constexpr Time kLongAgo = 1;
     const int result = XGrabPointer(display(), DefaultRootWindow(display()), False, ButtonReleaseMask, GrabModeAsync,
-                                    GrabModeAsync, 0, 0, CurrentTime);
-    if (result == GrabSuccess) {
-        XUngrabPointer(display(), CurrentTime);
-        XSync(display(), False);
-    }
+                                    GrabModeAsync, 0, 0, kLongAgo);
+    if (result == GrabSuccess)
+        XUngrabPointer(display(), kLongAgo);
     return result == AlreadyGrabbed;
 }
 
@@ -76,11 +77,33 @@ bool WindowManagerDriver::available()
     return display() && XTestQueryExtension(display(), &event, &error, &major, &minor);
 }
 
+QMargins WindowManagerDriver::frameExtents(const QWidget& window) const
+{
+    QMargins extents;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display(), window.winId(), atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count == 4) {
+        const auto* value = reinterpret_cast<const long*>(data);
+        extents = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    if (data)
+        XFree(data);
+    return extents;
+}
+
+QRect WindowManagerDriver::frame(const QWidget& window) const
+{
+    return window.geometry().marginsAdded(frameExtents(window));
+}
+
 void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    const int titleBarHeight = window.geometry().top() - frame.top();
-    pointerTo({frame.center().x(), frame.top() + titleBarHeight / 2});
+    const QRect client = window.geometry();
+    pointerTo({client.center().x(), client.top() - frameExtents(window).top() / 2});
     for (int click = 0; click < 2; ++click) {
         button(true);
         button(false);

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -16,6 +18,10 @@ public:
     // True on an X display with the XTEST extension.
     static bool available();
 
+    // The frame the window manager puts around the window (_NET_FRAME_EXTENTS),
+    // and the window's outer rectangle on the screen with it.
+    QMargins frameExtents(const QWidget& window) const;
+    QRect frame(const QWidget& window) const;
     // A double click in the middle of the window's title bar.
     void doubleClickTitleBar(const QWidget& window);
     // Presses the left button at `from` (screen coordinates), moves in steps to

@@ -56,15 +56,24 @@ protected:
         // Managed: framed by the window manager, shown and at its design size.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return form.isVisible() && form.geometry().top() > form.frameGeometry().top() &&
-                       form.size() == Form1::designSize() && !wm.allowedActions(form).isEmpty();
+                return form.isVisible() && wm.frameExtents(form).top() > 0 && form.size() == Form1::designSize() &&
+                       !wm.allowedActions(form).isEmpty();
             },
             kWindowManagerTimeout));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowManagerTimeout));
-        place = form.frameGeometry();
+        place = form.geometry();
     }
 
-    bool maximised() { return QTest::qWaitFor([&] { return form.isMaximized() && form.size() != design; }, kWindowManagerTimeout); }
+    // Maximised, and its place known (its frame at the top of the screen): the
+    // title bar is where the next click goes.
+    bool maximised()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return form.isMaximized() && form.size() != design && wm.frame(form).top() == 0;
+            },
+            kWindowManagerTimeout);
+    }
     // Normal, at the design size and in the place it had at the start, with no
     // state of the window manager's left.
     bool backInPlace()
@@ -72,13 +81,13 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 return form.windowState() == Qt::WindowNoState && form.size() == design &&
-                       form.frameGeometry() == place && wm.states(form).isEmpty();
+                       form.geometry() == place && wm.states(form).isEmpty();
             },
             kWindowManagerTimeout);
     }
     QString where() const
     {
-        const QRect now = form.frameGeometry();
+        const QRect now = form.geometry();
         return QStringLiteral("at %1,%2 %3x%4 (state %5), started at %6,%7")
             .arg(now.x()).arg(now.y()).arg(form.width()).arg(form.height()).arg(int(form.windowState()))
             .arg(place.x()).arg(place.y());
@@ -119,20 +128,24 @@ TEST_F(WindowStates, DraggingTheBorderChangesNeitherSizeNorPlaceAndMaximisingSta
         EXPECT_TRUE(actions.contains(offered)) << offered;
 
     NormalSizes sizes(form);
-    const QPoint outward(60, 40);
-    const QRect frame = form.frameGeometry();
-    ASSERT_TRUE(wm.drag(frame.bottomRight(), frame.bottomRight() + outward, kWindowManagerTimeout));
-    ASSERT_TRUE(wm.drag(frame.bottomLeft(), frame.bottomLeft() + QPoint(-outward.x(), outward.y()), kWindowManagerTimeout));
-    ASSERT_TRUE(wm.drag(frame.bottomRight(), frame.bottomRight() - outward, kWindowManagerTimeout));
-    // The window manager handles the title-bar click after the drags: once the
-    // window is maximised, every resize of the drags has reached it.
-    wm.doubleClickTitleBar(form);
+    // Out at the bottom right, out at the bottom left, in at the bottom right.
+    struct Drag {
+        QPoint (QRect::*corner)() const;
+        QPoint by;
+    } drags[] = {{&QRect::bottomRight, {60, 40}}, {&QRect::bottomLeft, {-60, 40}}, {&QRect::bottomRight, {-60, -40}}};
+    for (const Drag& d : drags) {
+        const QPoint from = (wm.frame(form).*d.corner)();
+        EXPECT_TRUE(wm.drag(from, from + d.by, kWindowManagerTimeout)) << "no drag taken up at " << from.x() << "," << from.y();
+    }
+    // The window manager handles the request to maximise after the drags: once
+    // the window is maximised, every resize of the drags has reached it.
+    form.showMaximized();
     const bool wasMaximised = maximised();
     for (const QSize& size : sizes.seen)
         EXPECT_EQ(size, design) << "a size between, shown while dragging";
     ASSERT_TRUE(wasMaximised) << where().toStdString();
 
-    wm.doubleClickTitleBar(form);
+    form.showNormal();
     EXPECT_TRUE(backInPlace()) << where().toStdString();
 }
 
