@@ -205,8 +205,8 @@ QSize Form1::designSize()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState && size() == designSize())
-        restoring_ = false;  // the window manager has given back the normal size
+    if (windowState() == Qt::WindowNoState)
+        restoring_ = false;  // the window manager's size after restoring has come
     keepDesignSize();
     Form_Resize();
 }
@@ -216,7 +216,8 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        if (oldState & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        // Restored, but the window manager's size for it has yet to come.
+        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != designSize())
             restoring_ = true;
         keepDesignSize();
         Form_Resize();

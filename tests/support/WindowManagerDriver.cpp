@@ -95,14 +95,25 @@ QMargins WindowManagerDriver::frameExtents(const QWidget& window) const
     return extents;
 }
 
+QRect WindowManagerDriver::clientRect(const QWidget& window) const
+{
+    Window root = 0, child = 0;
+    int x = 0, y = 0, onScreenX = 0, onScreenY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display(), window.winId(), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display(), window.winId(), root, 0, 0, &onScreenX, &onScreenY, &child))
+        return {};
+    return QRect(onScreenX, onScreenY, int(width), int(height));
+}
+
 QRect WindowManagerDriver::frame(const QWidget& window) const
 {
-    return window.geometry().marginsAdded(frameExtents(window));
+    return clientRect(window).marginsAdded(frameExtents(window));
 }
 
 void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
 {
-    const QRect client = window.geometry();
+    const QRect client = clientRect(window);
     pointerTo({client.center().x(), client.top() - frameExtents(window).top() / 2});
     for (int click = 0; click < 2; ++click) {
         button(true);

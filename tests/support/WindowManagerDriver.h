@@ -18,8 +18,10 @@ public:
     // True on an X display with the XTEST extension.
     static bool available();
 
-    // The frame the window manager puts around the window (_NET_FRAME_EXTENTS),
-    // and the window's outer rectangle on the screen with it.
+    // The window's rectangle on the screen as the X server has it (Qt's own
+    // record of the place may lag behind the window manager's moves), the frame
+    // the window manager puts around it (_NET_FRAME_EXTENTS), and the two together.
+    QRect clientRect(const QWidget& window) const;
     QMargins frameExtents(const QWidget& window) const;
     QRect frame(const QWidget& window) const;
     // A double click in the middle of the window's title bar.

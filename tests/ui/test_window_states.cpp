@@ -61,7 +61,7 @@ protected:
             },
             kWindowManagerTimeout));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowManagerTimeout));
-        place = form.geometry();
+        place = wm.clientRect(form);
     }
 
     // Maximised, and its place known (its frame at the top of the screen): the
@@ -81,13 +81,13 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 return form.windowState() == Qt::WindowNoState && form.size() == design &&
-                       form.geometry() == place && wm.states(form).isEmpty();
+                       wm.clientRect(form) == place && wm.states(form).isEmpty();
             },
             kWindowManagerTimeout);
     }
     QString where() const
     {
-        const QRect now = form.geometry();
+        const QRect now = wm.clientRect(form);
         return QStringLiteral("at %1,%2 %3x%4 (state %5), started at %6,%7")
             .arg(now.x()).arg(now.y()).arg(form.width()).arg(form.height()).arg(int(form.windowState()))
             .arg(place.x()).arg(place.y());
