@@ -1,5 +1,6 @@
 #include "support/WindowManagerDriver.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -124,20 +125,32 @@ void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
 
 bool WindowManagerDriver::drag(QPoint from, QPoint to, int timeoutMs)
 {
-    pointerTo(from);
-    button(true);
     constexpr int kSteps = 8;
+    constexpr int kAttemptMs = 3000;
+    QElapsedTimer elapsed;
+    elapsed.start();
     // The first steps pass the window manager's drag threshold; it then grabs the
-    // pointer for the drag, and only the moves after that count.
-    for (int step = 1; step <= 2; ++step)
-        pointerTo(from + (to - from) * step / kSteps);
-    XSync(display(), False);
-    const bool dragging = QTest::qWaitFor(pointerHeldByAnother, timeoutMs);
-    for (int step = 3; step <= kSteps; ++step)
-        pointerTo(from + (to - from) * step / kSteps);
-    button(false);
-    XSync(display(), False);
-    return dragging;
+    // pointer for the drag, and only the moves after that count. A press it let
+    // pass (a busy window manager may) is released and made again.
+    while (!elapsed.hasExpired(timeoutMs)) {
+        pointerTo(from);
+        button(true);
+        for (int step = 1; step <= 2; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        XSync(display(), False);
+        if (!QTest::qWaitFor(pointerHeldByAnother, kAttemptMs)) {
+            pointerTo(from);
+            button(false);
+            XSync(display(), False);
+            continue;
+        }
+        for (int step = 3; step <= kSteps; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        button(false);
+        XSync(display(), False);
+        return true;
+    }
+    return false;
 }
 
 void WindowManagerDriver::requestStates(const QWidget& window, bool add, const QList<QByteArray>& states)

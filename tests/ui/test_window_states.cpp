@@ -128,14 +128,21 @@ TEST_F(WindowStates, DraggingTheBorderChangesNeitherSizeNorPlaceAndMaximisingSta
         EXPECT_TRUE(actions.contains(offered)) << offered;
 
     NormalSizes sizes(form);
-    // Out at the bottom right, out at the bottom left, in at the bottom right.
+    // Out at the bottom right, out at the bottom left, in at the bottom right: on
+    // the grips of the frame's bottom edge, a little inside its outer line.
     struct Drag {
         QPoint (QRect::*corner)() const;
+        QPoint inside;
         QPoint by;
-    } drags[] = {{&QRect::bottomRight, {60, 40}}, {&QRect::bottomLeft, {-60, 40}}, {&QRect::bottomRight, {-60, -40}}};
+    } drags[] = {{&QRect::bottomRight, {-3, -2}, {60, 40}},
+                 {&QRect::bottomLeft, {3, -2}, {-60, 40}},
+                 {&QRect::bottomRight, {-3, -2}, {-60, -40}}};
     for (const Drag& d : drags) {
-        const QPoint from = (wm.frame(form).*d.corner)();
-        EXPECT_TRUE(wm.drag(from, from + d.by, kWindowManagerTimeout)) << "no drag taken up at " << from.x() << "," << from.y();
+        const QPoint from = (wm.frame(form).*d.corner)() + d.inside;
+        const QMargins extents = wm.frameExtents(form);
+        EXPECT_TRUE(wm.drag(from, from + d.by, kWindowManagerTimeout))
+            << "no drag taken up at " << from.x() << "," << from.y() << ", " << where().toStdString() << ", frame "
+            << extents.left() << " " << extents.top() << " " << extents.right() << " " << extents.bottom();
     }
     // The window manager handles the request to maximise after the drags: once
     // the window is maximised, every resize of the drags has reached it.
