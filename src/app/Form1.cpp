@@ -205,8 +205,8 @@ QSize Form1::designSize()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState)
-        restoring_ = false;  // the window manager's size after restoring has come
+    if (windowState() == Qt::WindowNoState && size() == designSize())
+        restoring_ = false;  // the window manager has given back the normal size
     keepDesignSize();
     Form_Resize();
 }
@@ -255,8 +255,8 @@ void Form1::holdDesignSizeForWindowManager()
 // Any other state or size ends at the design size, in the place the window had:
 // full screen and a one-axis maximising are handed back to the window manager,
 // which restores the normal size and place itself; another size is put back once
-// the event at hand is done. While the window manager is still restoring from
-// maximised, the size it reports is on its way to the design size and is left
+// the event at hand is done. While the window manager is still restoring, until
+// the design size is back, the sizes it reports are on their way and are left
 // alone: a resize then would send the window to the place it had maximised.
 void Form1::keepDesignSize()
 {
@@ -265,14 +265,17 @@ void Form1::keepDesignSize()
         return;
     if (state & Qt::WindowFullScreen) {
         QTimer::singleShot(0, this, [this] {
-            if (windowState() & Qt::WindowFullScreen)
+            if (windowState() & Qt::WindowFullScreen) {
+                restoring_ = true;  // sizes reported until the design size are on the way
                 setWindowState(windowState() & ~Qt::WindowFullScreen);
+            }
         });
         return;
     }
     if (size() == designSize() || restoring_)
         return;
     if (partlyMaximised(*this)) {
+        restoring_ = true;
         leavePartialMaximise(*this);
         return;
     }

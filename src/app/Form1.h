@@ -105,7 +105,8 @@ private:
     std::shared_ptr<Database> database_;
     std::array<Account, 3> accounts_;
     bool closingByProgram_ = false;
-    // Left maximised or full screen, and the window manager's normal size not yet in.
+    // Left maximised, full screen or a one-axis maximising, and not yet back at the
+    // design size.
     bool restoring_ = false;
     QuitRequestWatch* quitRequest_ = nullptr;
 };
