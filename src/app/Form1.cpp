@@ -264,9 +264,11 @@ void Form1::keepDesignSize()
     if (state & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     if (state & Qt::WindowFullScreen) {
+        // Asked once the full-screen size is in, so that the way back to the design
+        // size is a change of size, which ends the restoring.
         QTimer::singleShot(0, this, [this] {
-            if (windowState() & Qt::WindowFullScreen) {
-                restoring_ = true;  // sizes reported until the design size are on the way
+            if ((windowState() & Qt::WindowFullScreen) && size() != designSize()) {
+                restoring_ = true;
                 setWindowState(windowState() & ~Qt::WindowFullScreen);
             }
         });
