@@ -15,14 +15,18 @@
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Twips.h"
+#include "platform/WindowManagerState.h"
 #include "sorting/SortingPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace ldg {
 namespace {
@@ -30,6 +34,8 @@ namespace {
 // Design size of the client area, and what the frame and caption bar add to it.
 constexpr double kClientWidth = 13185, kClientHeight = 9255;
 constexpr double kFrameWidth = 97, kFrameHeight = 405;
+// The size step the window manager may resize the window by: beyond any screen.
+constexpr int kSizeStep = 1 << 15;
 
 template <class T>
 struct Named {
@@ -65,7 +71,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     Form_Load();
     wireHandlers();
     resize(designSize());
-    setMinimumSize(size());
+    holdDesignSizeForWindowManager();
     centerOnScreen(this);
 }
 
@@ -199,6 +205,8 @@ QSize Form1::designSize()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState && size() == designSize())
+        restoring_ = false;  // the window manager has given back the normal size
     keepDesignSize();
     Form_Resize();
 }
@@ -207,26 +215,76 @@ void Form1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        // Restored, but the window manager's size for it has yet to come.
+        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != designSize())
+            restoring_ = true;
         keepDesignSize();
         Form_Resize();
     }
 }
 
+void Form1::showEvent(QShowEvent* event)
+{
+    // The native window exists now: hand it the size hints (a window created
+    // after they were set does not carry them all).
+    holdDesignSizeForWindowManager();
+    QMainWindow::showEvent(event);
+}
+
 // The border is fixed: in the normal state the window has its design size and no
-// other. The window stays resizable for the window manager, which would otherwise
-// offer no maximising; a size dragged in the normal state is put back once the
-// event at hand is done.
+// other. A window manager that may not resize a window offers no maximising
+// either, so the window stays resizable, in steps larger than any screen from the
+// design size: a drag of the border finds no other size to take, while maximising
+// (which ignores the steps) still fills the screen.
+void Form1::holdDesignSizeForWindowManager()
+{
+    const QSize design = designSize();
+    setMinimumSize(design);
+    setBaseSize(design);
+    setSizeIncrement(kSizeStep, kSizeStep);
+    // Only X11 window managers read the hints; other platforms would warn.
+    QWindow* native = windowHandle();
+    if (native && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        native->setMinimumSize(design);
+        native->setBaseSize(design);
+        native->setSizeIncrement(QSize(kSizeStep, kSizeStep));
+    }
+}
+
+// Any other state or size ends at the design size, in the place the window had:
+// full screen and a one-axis maximising are handed back to the window manager,
+// which restores the normal size and place itself; another size is put back once
+// the event at hand is done. While the window manager is still restoring, until
+// the design size is back, the sizes it reports are on their way and are left
+// alone: a resize then would send the window to the place it had maximised.
 void Form1::keepDesignSize()
 {
-    auto inNormalStateAtOtherSize = [this] {
-        return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-               size() != designSize();
-    };
-    if (inNormalStateAtOtherSize())
-        QTimer::singleShot(0, this, [this, inNormalStateAtOtherSize] {
-            if (inNormalStateAtOtherSize())
-                resize(designSize());
+    const Qt::WindowStates state = windowState();
+    if (state & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    if (state & Qt::WindowFullScreen) {
+        // Asked once the full-screen size is in, so that the way back to the design
+        // size is a change of size, which ends the restoring.
+        QTimer::singleShot(0, this, [this] {
+            if ((windowState() & Qt::WindowFullScreen) && size() != designSize()) {
+                restoring_ = true;
+                setWindowState(windowState() & ~Qt::WindowFullScreen);
+            }
         });
+        return;
+    }
+    if (size() == designSize() || restoring_)
+        return;
+    if (partlyMaximised(*this)) {
+        restoring_ = true;
+        leavePartialMaximise(*this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !partlyMaximised(*this))
+            resize(designSize());
+    });
 }
 
 void Form1::closeByProgram()

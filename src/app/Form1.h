@@ -80,6 +80,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -87,6 +88,7 @@ private:
     QWidget* buildAccountPage(std::size_t index);
     void wireHandlers();
     void keepDesignSize();
+    void holdDesignSizeForWindowManager();
 
     // The load, phase by phase (FormLoad.cpp).
     void Form_Load();
@@ -103,6 +105,9 @@ private:
     std::shared_ptr<Database> database_;
     std::array<Account, 3> accounts_;
     bool closingByProgram_ = false;
+    // Left maximised, full screen or a one-axis maximising, and not yet back at the
+    // design size.
+    bool restoring_ = false;
     QuitRequestWatch* quitRequest_ = nullptr;
 };
 

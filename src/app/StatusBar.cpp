@@ -4,6 +4,7 @@
 
 #include "platform/Twips.h"
 
+#include <QHBoxLayout>
 #include <QSizePolicy>
 
 #include <QCoreApplication>
@@ -15,7 +16,13 @@
 namespace ldg {
 namespace {
 
-constexpr int kPanelWidthsTwips[8] = {6844, 4233, 4233, 1868, 1552, 1471, 1762, 1023};
+// The panels' design widths in twips: their shares of the bar at every window
+// size. At the window's design size each share holds its panel's longest text:
+// panel 1 a sort's count of seven digits, panels 2 and 3 a conversion of seven
+// digits, panel 4 a resolution of four-digit numbers, 7 and 8 the date and time.
+constexpr int kPanelWidthsTwips[8] = {4650, 2085, 2085, 1245, 510, 465, 1200, 855};
+// Room between the last panel and the window's edge, in pixels.
+constexpr int kEdgeGap = 2;
 
 }  // namespace
 
@@ -23,20 +30,24 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), clock_(new QTimer(th
 {
     setSizeGripEnabled(false);
     setFixedHeight(twipsToPixelsY(300));
+    // The panels sit side by side in a row of their own, which keeps them in
+    // proportion and off the window's edge.
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, kEdgeGap, 0);
+    layout->setSpacing(0);
     for (int i = 0; i < 8; ++i) {
-        auto* panel = new StatusPanel(this);
-        // The message and currency panels share what the others leave, in the
-        // proportions of their design widths; the others fit their text.
-        const bool shares = i < ResolutionPanel - 1;
-        if (shares)
+        auto* panel = new StatusPanel(row);
+        // The message and currency panels get their share and no more; the others
+        // widen beyond it for a text that needs more room.
+        if (i < ResolutionPanel - 1)
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        else
-            panel->setMinimumWidth(twipsToPixelsX(kPanelWidthsTwips[i]) / 2);
         if (i >= CapsLockPanel - 1)
             panel->setAlignment(Qt::AlignCenter);
-        addPermanentWidget(panel, shares ? kPanelWidthsTwips[i] : 0);
+        layout->addWidget(panel, kPanelWidthsTwips[i]);
         panels_[std::size_t(i)] = panel;
     }
+    addPermanentWidget(row, 1);
     connect(clock_, &QTimer::timeout, this, &StatusBar::showClock);
     clock_->start(1000);
     showClock();

@@ -23,6 +23,7 @@ public:
     explicit StatusBar(QWidget* parent = nullptr);
 
     QString panelText(int panel) const;
+    const StatusPanel* panel(int panel) const { return panels_.at(std::size_t(panel - 1)); }
     void setPanelText(int panel, const QString& text);
     // A panel drawn greyed: panels 5 and 6 while their lock is off.
     bool panelGreyed(int panel) const;

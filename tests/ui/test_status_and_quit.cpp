@@ -4,7 +4,9 @@
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "app/StatusPanel.h"
+#include "currency/CurrencyDisplay.h"
 #include "platform/DataGrid.h"
+#include "sorting/SortStatements.h"
 #include "platform/Twips.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
@@ -155,12 +157,16 @@ TEST(StatusBarPanels, CapsAndNumShowTheLockStatesAndFollowKeysAndFocus)
 // Counts paints of each panel and layout requests of the bar.
 class StatusBarRepaints : public QObject {
 public:
-    explicit StatusBarRepaints(StatusBar* bar) : bar_(bar)
+    explicit StatusBarRepaints(StatusBar* bar)
     {
-        panels_ = bar->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+        for (int panel = StatusBar::MessagePanel; panel <= StatusBar::TimePanel; ++panel)
+            panels_.append(const_cast<StatusPanel*>(bar->panel(panel)));
         for (QObject* watched : panels_)
             watched->installEventFilter(this);
-        bar->installEventFilter(this);
+        // The bar and the row that holds the panels.
+        layoutWatched_ = {bar, panels_.first()->parentWidget()};
+        for (QObject* watched : layoutWatched_)
+            watched->installEventFilter(this);
     }
     void reset()
     {
@@ -176,13 +182,13 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints_[watched];
-        if (event->type() == QEvent::LayoutRequest && watched == bar_)
+        if (event->type() == QEvent::LayoutRequest && layoutWatched_.contains(watched))
             ++layoutRequests_;
         return false;
     }
 
 private:
-    StatusBar* bar_;
+    QList<QObject*> layoutWatched_;
     QList<QFrame*> panels_;
     QHash<QObject*, int> paints_;
     int layoutRequests_ = 0;
@@ -421,5 +427,87 @@ TEST(Layout, TheGridsAndInnerStripsFollowTheWindowSize)
         }
         EXPECT_NEAR(twipsWide(form.DataGrid4), W - 442, pixel);
         EXPECT_NEAR(twipsHigh(form.DataGrid4), H - 5062, pixel);
+    }
+}
+
+namespace {
+
+// The panel shows its text whole: the text fits the room the panel draws it in
+// (inside the frame, less half an "x" on the aligned side).
+bool showsWhole(const StatusPanel& panel)
+{
+    const QFontMetrics metrics = panel.fontMetrics();
+    int room = panel.contentsRect().width();
+    if (panel.alignment() & (Qt::AlignLeft | Qt::AlignRight))
+        room -= metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    return metrics.horizontalAdvance(panel.text()) <= room;
+}
+
+}  // namespace
+
+TEST(StatusBarPanels, AtTheDesignSizeEachPanelShowsItsLongestTextWhole)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == Form1::designSize(); }, 5000));
+    StatusBar& bar = *form.sb1;
+    const QString conversion = *conversionText(QLocale::c(), "Dollar", "1234567.89", "1", CurrencyOperation::Multiply);
+    ASSERT_EQ(conversion, "Dollar = 1,234,567.89");
+    bar.setPanelText(StatusBar::FirstCurrencyPanel, conversion);
+    bar.setPanelText(StatusBar::SecondCurrencyPanel, conversion);
+    bar.setPanelText(StatusBar::CapsLockPanel, "CAPS");
+    bar.setPanelText(StatusBar::NumLockPanel, "NUM");
+    // The program's longest status texts, with a seven-digit count.
+    const QString messageTexts[] = {sortedStatusText(SortType::Unsorted, 9999999),
+                                    sortedStatusText(SortType::AToZ, 9999999),
+                                    sortedStatusText(SortType::ZToA, 9999999),
+                                    " Please Wait Connecting to Microsoft Excel ..."};
+    for (const QString& text : messageTexts) {
+        bar.setPanelText(StatusBar::MessagePanel, text);
+        QCoreApplication::processEvents();
+        for (int panel = StatusBar::MessagePanel; panel <= StatusBar::TimePanel; ++panel)
+            EXPECT_TRUE(showsWhole(*bar.panel(panel)))
+                << "panel " << panel << " \"" << bar.panelText(panel).toStdString() << "\" in "
+                << bar.panel(panel)->contentsRect().width() << " px";
+    }
+    // The time panel keeps off the window's edge.
+    const QRect time = bar.panel(StatusBar::TimePanel)->geometry();
+    EXPECT_LT(time.right(), bar.width() - 2);
+}
+
+TEST(StatusBarPanels, AWiderWindowKeepsThePanelsInProportionAndTheMaximisedResolutionWhole)
+{
+    test::TestHome home;
+    QMainWindow window;
+    auto* bar = new StatusBar;
+    window.setStatusBar(bar);
+    window.resize(Form1::designSize());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bar->setPanelText(StatusBar::ResolutionPanel, resolutionPanelText(false, 1600, 1000));
+    auto widths = [bar] {
+        std::vector<int> w;
+        for (int panel = StatusBar::MessagePanel; panel <= StatusBar::TimePanel; ++panel)
+            w.push_back(bar->panel(panel)->width());
+        return w;
+    };
+    QCoreApplication::processEvents();
+    const std::vector<int> atDesign = widths();
+
+    // Full screen at 1600 pixels, as a maximised window shows the resolution.
+    window.resize(1600, 1000);
+    bar->setPanelText(StatusBar::ResolutionPanel, resolutionPanelText(true, 1600, 1000));
+    QCoreApplication::processEvents();
+    const std::vector<int> wide = widths();
+    EXPECT_TRUE(showsWhole(*bar->panel(StatusBar::ResolutionPanel)));
+    // The long resolution text takes what it needs; the others share the rest in
+    // the proportions they had.
+    const double scale = double(wide[0]) / atDesign[0];
+    EXPECT_GT(scale, 1.3);
+    for (std::size_t i = 1; i < atDesign.size(); ++i) {
+        if (i + 1 != StatusBar::ResolutionPanel)
+            EXPECT_NEAR(wide[i], atDesign[i] * scale, 2.0) << "panel " << i + 1;
     }
 }

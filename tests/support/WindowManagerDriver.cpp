@@ -1,0 +1,182 @@
+#include "support/WindowManagerDriver.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+// Xlib comes last: its macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace ldg::test {
+namespace {
+
+Display* display()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+Atom atom(const char* name)
+{
+    return XInternAtom(display(), name, False);
+}
+
+QList<QByteArray> atomList(const QWidget& window, const char* property)
+{
+    QList<QByteArray> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display(), window.winId(), atom(property), 0, 1024, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display(), atoms[i]);
+            names << QByteArray(name);
+            XFree(name);
+        }
+    }
+    if (data)
+        XFree(data);
+    return names;
+}
+
+void pointerTo(QPoint at)
+{
+    XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
+}
+
+void button(bool down)
+{
+    XTestFakeButtonEvent(display(), 1, down ? True : False, CurrentTime);
+}
+
+// True while another client holds the pointer grabbed. The probe's grab carries
+// a time long past, so the server refuses it with "invalid time" when the pointer
+// is free: the probe never holds the pointer, nor moves the last grab's time,
+// either of which would make the window manager's own grab fail.
+bool pointerHeldByAnother()
+{
+    constexpr Time kLongAgo = 1;
+    const int result = XGrabPointer(display(), DefaultRootWindow(display()), False, ButtonReleaseMask, GrabModeAsync,
+                                    GrabModeAsync, 0, 0, kLongAgo);
+    if (result == GrabSuccess)
+        XUngrabPointer(display(), kLongAgo);
+    return result == AlreadyGrabbed;
+}
+
+}  // namespace
+
+bool WindowManagerDriver::available()
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return display() && XTestQueryExtension(display(), &event, &error, &major, &minor);
+}
+
+QMargins WindowManagerDriver::frameExtents(const QWidget& window) const
+{
+    QMargins extents;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display(), window.winId(), atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count == 4) {
+        const auto* value = reinterpret_cast<const long*>(data);
+        extents = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
+    if (data)
+        XFree(data);
+    return extents;
+}
+
+QRect WindowManagerDriver::clientRect(const QWidget& window) const
+{
+    Window root = 0, child = 0;
+    int x = 0, y = 0, onScreenX = 0, onScreenY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display(), window.winId(), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display(), window.winId(), root, 0, 0, &onScreenX, &onScreenY, &child))
+        return {};
+    return QRect(onScreenX, onScreenY, int(width), int(height));
+}
+
+QRect WindowManagerDriver::frame(const QWidget& window) const
+{
+    return clientRect(window).marginsAdded(frameExtents(window));
+}
+
+void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
+{
+    const QRect client = clientRect(window);
+    pointerTo({client.center().x(), client.top() - frameExtents(window).top() / 2});
+    for (int click = 0; click < 2; ++click) {
+        button(true);
+        button(false);
+    }
+    XSync(display(), False);
+}
+
+bool WindowManagerDriver::drag(QPoint from, QPoint to, int timeoutMs)
+{
+    constexpr int kSteps = 8;
+    constexpr int kAttemptMs = 3000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // The first steps pass the window manager's drag threshold; it then grabs the
+    // pointer for the drag, and only the moves after that count. A press it let
+    // pass (a busy window manager may) is released and made again.
+    while (!elapsed.hasExpired(timeoutMs)) {
+        pointerTo(from);
+        button(true);
+        for (int step = 1; step <= 2; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        XSync(display(), False);
+        if (!QTest::qWaitFor(pointerHeldByAnother, kAttemptMs)) {
+            pointerTo(from);
+            button(false);
+            XSync(display(), False);
+            continue;
+        }
+        for (int step = 3; step <= kSteps; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        button(false);
+        XSync(display(), False);
+        return true;
+    }
+    return false;
+}
+
+void WindowManagerDriver::requestStates(const QWidget& window, bool add, const QList<QByteArray>& states)
+{
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window.winId();
+    request.xclient.message_type = atom("_NET_WM_STATE");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = add ? 1 : 0;
+    request.xclient.data.l[1] = states.size() > 0 ? long(atom(states[0].constData())) : 0;
+    request.xclient.data.l[2] = states.size() > 1 ? long(atom(states[1].constData())) : 0;
+    request.xclient.data.l[3] = 2;  // from a pager: the window manager does not second-guess it
+    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XSync(display(), False);
+}
+
+QList<QByteArray> WindowManagerDriver::states(const QWidget& window) const
+{
+    return atomList(window, "_NET_WM_STATE");
+}
+
+QList<QByteArray> WindowManagerDriver::allowedActions(const QWidget& window) const
+{
+    return atomList(window, "_NET_WM_ALLOWED_ACTIONS");
+}
+
+}  // namespace ldg::test

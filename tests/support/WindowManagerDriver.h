@@ -1,0 +1,42 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace ldg::test {
+
+// Drives the window manager of the X display the test runs on, as the user's mouse
+// and other programs do: pointer input faked through the XTEST extension (the
+// window manager cannot tell it from a real mouse), and the requests and
+// properties of the freedesktop window-manager hints.
+class WindowManagerDriver {
+public:
+    // True on an X display with the XTEST extension.
+    static bool available();
+
+    // The window's rectangle on the screen as the X server has it (Qt's own
+    // record of the place may lag behind the window manager's moves), the frame
+    // the window manager puts around it (_NET_FRAME_EXTENTS), and the two together.
+    QRect clientRect(const QWidget& window) const;
+    QMargins frameExtents(const QWidget& window) const;
+    QRect frame(const QWidget& window) const;
+    // A double click in the middle of the window's title bar.
+    void doubleClickTitleBar(const QWidget& window);
+    // Presses the left button at `from` (screen coordinates), moves in steps to
+    // `to` and releases it there. False when the window manager took up no drag
+    // within `timeoutMs`.
+    bool drag(QPoint from, QPoint to, int timeoutMs);
+
+    // Asks the window manager to add or remove the named _NET_WM_STATE states, as
+    // a pager or a key binding does.
+    void requestStates(const QWidget& window, bool add, const QList<QByteArray>& states);
+    // The window's _NET_WM_STATE and _NET_WM_ALLOWED_ACTIONS, by name.
+    QList<QByteArray> states(const QWidget& window) const;
+    QList<QByteArray> allowedActions(const QWidget& window) const;
+};
+
+}  // namespace ldg::test

@@ -1,0 +1,184 @@
+// The main window under a window manager: it takes its design size in the normal
+// state and the maximised size, nothing between, keeps its place through
+// maximising and restoring, and the window manager still offers to maximise it.
+// These tests run on a private X display with openbox (run-with-window-manager);
+// every wait is on a condition, as the window manager answers in its own time.
+#include "app/Form1.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+#include "support/WindowManagerDriver.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ldg;
+
+void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << "x" << size.height();
+}
+
+namespace {
+
+constexpr int kWindowManagerTimeout = 20000;  // ms; generous for a loaded machine
+
+// Every size the window reports in the normal state, one per resize, and how
+// often its size or state changed at all.
+class NormalSizes : public QObject {
+public:
+    explicit NormalSizes(QWidget& window) { window.installEventFilter(this); }
+    QList<QSize> seen;
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+            ++changes;
+        if (event->type() == QEvent::Resize && window->windowState() == Qt::WindowNoState)
+            seen << static_cast<QResizeEvent*>(event)->size();
+        return false;
+    }
+};
+
+class WindowStates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through run-with-window-manager";
+        ASSERT_TRUE(test::WindowManagerDriver::available());
+        form.show();
+        // Managed: framed by the window manager, shown and at its design size.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form.isVisible() && wm.frameExtents(form).top() > 0 && form.size() == Form1::designSize() &&
+                       !wm.allowedActions(form).isEmpty();
+            },
+            kWindowManagerTimeout));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowManagerTimeout));
+        place = wm.clientRect(form);
+    }
+
+    // Maximised, and its place known (its frame at the top of the screen): the
+    // title bar is where the next click goes.
+    bool maximised()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return form.isMaximized() && form.size() != design && wm.frame(form).top() == 0;
+            },
+            kWindowManagerTimeout);
+    }
+    // Normal, at the design size and in the place it had at the start, with no
+    // state of the window manager's left.
+    bool backInPlace()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return form.windowState() == Qt::WindowNoState && form.size() == design &&
+                       wm.clientRect(form) == place && wm.states(form).isEmpty();
+            },
+            kWindowManagerTimeout);
+    }
+    QString where() const
+    {
+        const QRect now = wm.clientRect(form);
+        return QStringLiteral("at %1,%2 %3x%4 (state %5), started at %6,%7")
+            .arg(now.x()).arg(now.y()).arg(form.width()).arg(form.height()).arg(int(form.windowState()))
+            .arg(place.x()).arg(place.y());
+    }
+
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    test::WindowManagerDriver wm;
+    const QSize design = Form1::designSize();
+    QRect place;
+};
+
+}  // namespace
+
+TEST_F(WindowStates, RestoringComesBackToThePlaceAtTheDesignSize)
+{
+    // The race with the window manager's restoring lost most rounds: a few rounds
+    // of each way of maximising and restoring catch it.
+    for (int round = 0; round < 3; ++round) {
+        wm.doubleClickTitleBar(form);
+        ASSERT_TRUE(maximised()) << "title bar, round " << round << ": " << where().toStdString();
+        wm.doubleClickTitleBar(form);
+        ASSERT_TRUE(backInPlace()) << "title bar, round " << round << ": " << where().toStdString();
+
+        form.showMaximized();
+        ASSERT_TRUE(maximised()) << "program, round " << round << ": " << where().toStdString();
+        form.showNormal();
+        ASSERT_TRUE(backInPlace()) << "program, round " << round << ": " << where().toStdString();
+    }
+}
+
+TEST_F(WindowStates, DraggingTheBorderChangesNeitherSizeNorPlaceAndMaximisingStaysOffered)
+{
+    const QList<QByteArray> actions = wm.allowedActions(form);
+    for (const char* offered : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MOVE",
+                                "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"})
+        EXPECT_TRUE(actions.contains(offered)) << offered;
+
+    NormalSizes sizes(form);
+    // Out at the bottom right, out at the bottom left, in at the bottom right: on
+    // the grips of the frame's bottom edge, a little inside its outer line.
+    struct Drag {
+        QPoint (QRect::*corner)() const;
+        QPoint inside;
+        QPoint by;
+    } drags[] = {{&QRect::bottomRight, {-3, -2}, {60, 40}},
+                 {&QRect::bottomLeft, {3, -2}, {-60, 40}},
+                 {&QRect::bottomRight, {-3, -2}, {-60, -40}}};
+    for (const Drag& d : drags) {
+        const QPoint from = (wm.frame(form).*d.corner)() + d.inside;
+        const QMargins extents = wm.frameExtents(form);
+        EXPECT_TRUE(wm.drag(from, from + d.by, kWindowManagerTimeout))
+            << "no drag taken up at " << from.x() << "," << from.y() << ", " << where().toStdString() << ", frame "
+            << extents.left() << " " << extents.top() << " " << extents.right() << " " << extents.bottom();
+    }
+    // The window manager handles the request to maximise after the drags: once
+    // the window is maximised, every resize of the drags has reached it.
+    form.showMaximized();
+    const bool wasMaximised = maximised();
+    for (const QSize& size : sizes.seen)
+        EXPECT_EQ(size, design) << "a size between, shown while dragging";
+    ASSERT_TRUE(wasMaximised) << where().toStdString();
+
+    form.showNormal();
+    EXPECT_TRUE(backInPlace()) << where().toStdString();
+}
+
+TEST_F(WindowStates, AnyOtherStateOrSizeComesBackToTheDesignSizeInPlace)
+{
+    struct Case {
+        const char* what;
+        QList<QByteArray> states;  // asked of the window manager; none: a resize request
+    } cases[] = {
+        {"maximised vertically only", {"_NET_WM_STATE_MAXIMIZED_VERT"}},
+        {"maximised horizontally only", {"_NET_WM_STATE_MAXIMIZED_HORZ"}},
+        {"full screen", {"_NET_WM_STATE_FULLSCREEN"}},
+        {"a resize request", {}},
+    };
+    for (const Case& c : cases) {
+        NormalSizes sizes(form);
+        if (c.states.isEmpty()) {
+            form.resize(design + QSize(150, 80));
+        } else {
+            wm.requestStates(form, true, c.states);
+            // The window manager has acted once the window changed.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return sizes.changes > 0; },
+                kWindowManagerTimeout))
+                << c.what;
+        }
+        EXPECT_TRUE(backInPlace()) << c.what << ": " << where().toStdString();
+    }
+}
