@@ -507,7 +507,8 @@ TEST(StatusBarPanels, AWiderWindowKeepsThePanelsInProportionAndTheMaximisedResol
     const double scale = double(wide[0]) / atDesign[0];
     EXPECT_GT(scale, 1.3);
     for (std::size_t i = 1; i < atDesign.size(); ++i) {
-        if (i + 1 != StatusBar::ResolutionPanel)
+        if (i + 1 != StatusBar::ResolutionPanel) {
             EXPECT_NEAR(wide[i], atDesign[i] * scale, 2.0) << "panel " << i + 1;
+        }
     }
 }
