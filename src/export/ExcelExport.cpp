@@ -61,7 +61,8 @@ std::array<QString, kExportColumns> captionsOf(const DataGrid& grid)
 
 // Runs the account's statement again. False, after its warning, when there is
 // nothing to export: no result on the account's tab, no current row in the query
-// grid, no statement yet, or a statement the database refuses.
+// grid, no statement yet, or a statement the database refuses or whose whole
+// result cannot be read.
 bool refreshForExport(Form1& form, Account& account, const DataGrid& header)
 {
     DataSource& source = *account.source;
@@ -69,7 +70,12 @@ bool refreshForExport(Form1& form, Account& account, const DataGrid& header)
         WarningBox(&form, kNoRecordsText);
         return false;
     }
-    if (const QString error = source.refresh(); !error.isEmpty()) {
+    // The whole result, or the refresh failed: a rest that could not be read
+    // brings the previous result back, which is not what the user asked for.
+    QString error = source.refresh();
+    if (error.isEmpty())
+        error = source.completeResult();
+    if (!error.isEmpty()) {
         WarningBox(&form, databaseFailureText(form.database().path(), error));
         return false;
     }

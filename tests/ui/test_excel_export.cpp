@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "platform/SingleInstance.h"
+#include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
@@ -325,6 +326,31 @@ TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
             EXPECT_EQ(fx.workbooks(), QStringList()) << c;  // the partial file removed
         }
     }
+}
+
+// A statement run again whose rest cannot be read (another program keeps the file
+// locked) is a failed export: the database warning, and no workbook of the
+// previous result.
+TEST(ExcelExport, AResultWhoseRestCannotBeReadExportsNothing)
+{
+    Fixture fx;
+    Form1& form = *fx.form;
+    Account& account = form.account(1);
+    test::addNamedRecords(fx.home, 1, 600);
+    OpenerSpy opener(form);
+    test::HeldCommit other(form.database(), "UPDATE table1 SET a9 = 'x'");
+    ASSERT_TRUE(other.waiting());
+    other.releaseReadOnWait(*account.source);
+
+    ExportToExcel(form, account);
+    QCoreApplication::processEvents();  // no second warning comes
+
+    const QStringList warnings = fx.messages.warnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The Database Could Not Be Read ! \r")) << warnings[0].toStdString();
+    EXPECT_TRUE(opener.paths.isEmpty());
+    EXPECT_EQ(fx.workbooks(), QStringList());
+    EXPECT_FALSE(account.source->loading());
 }
 
 // A field longer than a cell holds is cut to fit, every record is still written
