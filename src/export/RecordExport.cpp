@@ -32,14 +32,14 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 namespace {
 
 // Field `k` of the statement's row, as the grid shows it: through the grid's own
-// conversion, Statement::text, but for plain ASCII, which that conversion leaves
+// conversion, Statement::text, but for plain UTF-8, which that conversion leaves
 // as it is and the writer takes as it is stored. An empty field gets no cell.
 bool addField(const Statement& st, int k, WorkbookWriter& writer)
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), k));
     const int size = sqlite3_column_bytes(st.handle(), k);
-    if (bytes && isPlainAscii(bytes, size))
-        return size == 0 || writer.addPlainAsciiField(k, bytes, size);
+    if (bytes && isPlainUtf8(bytes, size))
+        return size == 0 || writer.addPlainField(k, bytes, size);
     const QString field = st.text(k);
     return field.isEmpty() || writer.addField(k, field);
 }

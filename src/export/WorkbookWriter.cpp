@@ -194,9 +194,43 @@ void removeUnfinishedWorkbooks(const QString& folder)
     }
 }
 
-bool isPlainAscii(const char* text, qsizetype size)
+bool isPlainUtf8(const char* text, qsizetype size)
 {
-    return std::all_of(text, text + size, [](char c) { return c > 0 && c != '_'; });
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* const end = p + size;
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            if (lead == 0 || lead == '_')
+                return false;
+            ++p;
+            continue;
+        }
+        int more;  // continuation bytes
+        char32_t c;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1, c = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            more = 2, c = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            more = 3, c = lead & 0x07;
+        else
+            return false;
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        const bool wellFormed = more == 1   ? true
+                                : more == 2 ? c >= 0x800 && (c < 0xD800 || c > 0xDFFF)
+                                            : c >= 0x10000 && c <= 0x10FFFF;
+        if (!wellFormed || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        p += more + 1;
+    }
+    return true;
 }
 
 bool isPlainNumber(const char* text)
@@ -315,10 +349,10 @@ bool WorkbookWriter::addField(int column, QStringView field)
     return written(column, writeField(column, field));
 }
 
-bool WorkbookWriter::addPlainAsciiField(int column, const char* text, qsizetype size)
+bool WorkbookWriter::addPlainField(int column, const char* text, qsizetype size)
 {
-    if (size > kCellCharacters)
-        return addField(column, QString::fromLatin1(text, size));
+    if (size > kCellCharacters)  // it may hold more UTF-16 units than a cell
+        return addField(column, QString::fromUtf8(text, size));
     const ClassicNumbers classic;
     return written(column, writeCell(column, text, size));
 }

@@ -32,10 +32,10 @@ struct CutCells {
     int firstColumn = 0;
 };
 
-// True when `size` bytes of `text` are ASCII without NUL or "_": such a text reads
-// back as it is, with as many UTF-16 units as it has bytes, and the grid shows it
-// as it is stored.
-bool isPlainAscii(const char* text, qsizetype size);
+// True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FEFF,
+// U+FFFE or U+FFFF: such a text reads back as it is, with no more UTF-16 units than
+// it has bytes, and the grid shows it as it is stored.
+bool isPlainUtf8(const char* text, qsizetype size);
 
 // Removes from `folder` the files that writers left unfinished when the program
 // was killed while writing. Only files with the writer's own temporary name.
@@ -71,9 +71,9 @@ public:
     // beginRecord(), an add...Field() for each field that is not empty, endRecord().
     bool beginRecord();
     bool addField(int column, QStringView field);
-    // A field that is plain ASCII (see isPlainAscii), as it is stored: it needs no
+    // A field that is plain UTF-8 (see isPlainUtf8), as it is stored: it needs no
     // conversion. `text` ends in a NUL after its `size` bytes.
-    bool addPlainAsciiField(int column, const char* text, qsizetype size);
+    bool addPlainField(int column, const char* text, qsizetype size);
     void endRecord();
     // Writes the file. "" or the reason it failed (also an earlier failure).
     QString close();

@@ -288,6 +288,13 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
         {"'__x0041__x0042__' || char(1)", QString::fromUtf16(u"__x0041__x0042__\x01")},
         {"'_x12G4_ _x123_ _x1234'", QStringLiteral("_x12G4_ _x123_ _x1234")},
         {"'Öztürk <&> \"şube\" 日本 😀'", QStringLiteral("Öztürk <&> \"şube\" 日本 😀")},
+        // Bytes near UTF-8's edges, each shown as the grid's conversion shows it.
+        {"CAST(x'41C0AF42' AS TEXT)", QString::fromUtf8("A\xC0\xAF" "B")},          // overlong "/"
+        {"CAST(x'41F4908080' AS TEXT)", QString::fromUtf8("A\xF4\x90\x80\x80")},   // beyond U+10FFFF
+        {"CAST(x'418042' AS TEXT)", QString::fromUtf8("A\x80" "B")},                // a stray continuation
+        {"CAST(x'41C3' AS TEXT)", QString::fromUtf8("A\xC3")},                     // cut at the end
+        {"CAST(x'EFBBBF41' AS TEXT)", QString::fromUtf8("\xEF\xBB\xBF" "A")},      // U+FEFF first
+        {"CAST(x'F48FBFBFC280' AS TEXT)", QString::fromUtf8("\xF4\x8F\xBF\xBF\xC2\x80")},  // U+10FFFF, U+0080
     };
     Fixture fx;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -311,6 +318,31 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
             << cases[i].stored;
     }
     EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 1);
+}
+
+// A field taken as it is stored must be one the grid's conversion leaves as it is
+// and that needs none of the writer's own escapes; everything else goes the slow way.
+TEST(WorkbookWriter, APlainUtf8FieldIsOneTheGridShowsAsItIsStored)
+{
+    const auto plainByConversion = [](const QByteArray& bytes) {
+        const QString shown = QString::fromUtf8(bytes);
+        for (const QChar c : shown)
+            if (c.unicode() == 0 || c == u'_' || c.unicode() == 0xFEFF || c.unicode() >= 0xFFFE)
+                return false;
+        return shown.toUtf8() == bytes;
+    };
+    // Short strings over the bytes that decide UTF-8's edge cases, with a fixed seed.
+    const unsigned char alphabet[] = {0x00, 'A', '_', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xAF, 0xBB,
+                                      0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4,
+                                      0xF5, 0xFF};
+    unsigned state = 12345;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int n = 0; n < 200000; ++n) {
+        QByteArray bytes;
+        for (unsigned length = next() % 6; length > 0; --length)
+            bytes += char(alphabet[next() % std::size(alphabet)]);
+        ASSERT_EQ(isPlainUtf8(bytes.constData(), bytes.size()), plainByConversion(bytes)) << bytes.toHex().constData();
+    }
 }
 
 TEST(WorkbookWriter, AFullWorksheetContinuesOnANewOneUnderTheCaptions)
