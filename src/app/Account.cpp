@@ -59,14 +59,8 @@ QString requery(DataGrid* grid, DataSource* source, const RecordQuery& query)
 
 QString loadWholeResult(DataSource& source, const RecordQuery& query)
 {
-    const std::optional<RecordQuery> before = source.recordSource();
     source.setRecordSource(query);
-    if (QString error = source.refresh(); !error.isEmpty()) {
-        if (before)
-            source.setRecordSource(*before);
-        return error;
-    }
-    return source.completeResult();  // a failure brings the previous statement back itself
+    return source.refreshWhole();  // a failure brings the previous statement back itself
 }
 
 QString databaseFailureText(const QString& databasePath, const QString& reason)

@@ -20,7 +20,7 @@ bool requireSelectedRecord(QWidget* parent, const DataGrid& grid)
 
 QString recordDetailText(const DataGrid& grid)
 {
-    const DataSource* source = grid.dataSource();
+    DataSource* source = grid.dataSource();
     return recordDetailText(grid, grid.row() < 0 ? RecordRow{} : source->row(grid.row()));
 }
 
@@ -39,12 +39,9 @@ void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source)
         WarningBox(parent, databaseFailureText(source.database().path(), error));
 }
 
-std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source)
+std::optional<RecordRow> readChosenRecord(QWidget* parent, DataSource& source, long long key, StoredFields* stored)
 {
-    source.finishLoading();  // the current record as the whole result places it
-    const int current = source.currentRecord();
-    source.forgetRow(current);
-    RecordRow record = source.row(current);
+    RecordRow record = source.readRecord(key, stored);
     switch (record.state) {
     case RowState::Read:
         return record;
@@ -54,8 +51,8 @@ std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source)
     case RowState::Missing:
         break;
     }
+    reloadWithoutRemovedRecord(parent, source);  // no blank row behind the warning
     WarningBox(parent, kRecordRemovedText);
-    reloadWithoutRemovedRecord(parent, source);
     return std::nullopt;
 }
 
@@ -63,7 +60,7 @@ void ShowRecordDetails(QWidget* parent, const DataGrid& grid, const QString& tit
 {
     if (!requireSelectedRecord(parent, grid))
         return;
-    if (const auto record = readCurrentRecord(parent, *grid.dataSource()))
+    if (const auto record = readChosenRecord(parent, *grid.dataSource(), grid.selectedKey()))
         InformationBox(parent, recordDetailText(grid, *record), title);
 }
 

@@ -23,12 +23,14 @@ bool requireSelectedRecord(QWidget* parent, const DataGrid& grid);
 // reported over `parent`.
 void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source);
 
-// The data source's current record as the database holds it now, never an older
-// copy. A record it cannot give is reported over `parent` and comes back as
-// nothing: the database warning when it cannot be read; when another program
-// removed it, the removed-record warning, and the data source runs its statement
-// again so that its grid no longer shows the record.
-std::optional<RecordRow> readCurrentRecord(QWidget* parent, DataSource& source);
+// The record with key `key`, the one the user chose, as the database holds it
+// now, never an older copy; `stored` receives its fields as stored. A record it
+// cannot give is reported over `parent` and comes back as nothing: the database
+// warning when it or the data source's result cannot be read; when another
+// program removed it, the data source runs its statement again, so that its grid
+// no longer shows the record, and the removed-record warning follows.
+std::optional<RecordRow> readChosenRecord(QWidget* parent, DataSource& source, long long key,
+                                          StoredFields* stored = nullptr);
 
 // The current row of `grid` as twenty "caption: value " lines joined by a carriage
 // return.

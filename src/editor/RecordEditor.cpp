@@ -126,13 +126,14 @@ void RecordEditor::setBoxText(int k, const QString& text)
     box(k)->setText(text);
 }
 
-void RecordEditor::loadRecord(const RecordRow& record, long long key)
+void RecordEditor::loadRecord(const RecordRow& record, long long key, const StoredFields& stored)
 {
     for (int k = 1; k <= kUserFieldCount; ++k)
         setBoxText(k, record.values[std::size_t(k - 1)]);
     loadedTexts_ = boxTexts();
     loadedNulls_ = record.null;
     loadedKey_ = key;
+    loadedStored_ = stored;
 }
 
 std::bitset<kUserFieldCount> RecordEditor::changedBoxes() const
@@ -141,13 +142,6 @@ std::bitset<kUserFieldCount> RecordEditor::changedBoxes() const
     for (int k = 1; k <= kUserFieldCount; ++k)
         changed[std::size_t(k - 1)] = box(k)->text() != loadedTexts_[std::size_t(k - 1)];
     return changed;
-}
-
-bool RecordEditor::showsCurrentRecord() const
-{
-    const DataSource& source = *account_.source;
-    source.finishLoading();
-    return source.recordKey(source.currentRecord()) == loadedKey_;
 }
 
 void RecordEditor::focusBox(int k)
@@ -257,32 +251,43 @@ RecordFields RecordEditor::boxTexts() const
 }
 
 // A write's outcome: the status text when the database took it; otherwise a
-// warning and no status text, and the user keeps the boxes to try again.
+// warning and no status text, and the user keeps the boxes to try again. The
+// grid shows what the database holds before the warning does.
 bool RecordEditor::reportWrite(const QString& error, const QString& refusedText, const QString& doneText)
 {
-    if (!error.isEmpty()) {
-        WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") +
-                             error + QLatin1Char(' '));
-        if (error == kRecordGoneText)
-            reloadWithoutRemovedRecord(this, *account_.source);
-        return false;
+    if (error.isEmpty()) {
+        form_.ShowStatusMessage(doneText);
+        return true;
     }
-    form_.ShowStatusMessage(doneText);
-    return true;
+    if (error == kRecordGoneText)
+        reloadWithoutRemovedRecord(this, *account_.source);
+    else if (error == kRecordChangedText)
+        takeStoredRecord();
+    WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") + error +
+                         QLatin1Char(' '));
+    return false;
 }
 
-// Once the record the boxes show is gone, the data source's current record is
-// another one (or none): neither Delete nor Save may act on it.
+void RecordEditor::takeStoredRecord()
+{
+    StoredFields stored;
+    if (const RecordRow now = account_.source->readRecord(loadedKey_, &stored); now.readable()) {
+        loadedStored_ = stored;
+        loadedNulls_ = now.null;
+    }
+}
+
 void RecordEditor::com3_Click()
 {
-    const QString refused = QStringLiteral("The Record Could Not Be Deleted ! ");
-    if (!showsCurrentRecord()) {
-        reportWrite(kRecordGoneText, refused, {});
+    // A record that is gone is refused before the question.
+    if (const DataSource::Resolved found = account_.source->resolve(loadedKey_); !found.error.isEmpty()) {
+        reportWrite(found.error, QStringLiteral("The Record Could Not Be Deleted ! "), {});
         return;
     }
     if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Delete This Record ? ")))
         return;
-    if (reportWrite(account_.source->deleteCurrent(), refused, QStringLiteral(" Record Deleted !")))
+    if (reportWrite(account_.source->remove(loadedKey_, &loadedStored_),
+                    QStringLiteral("The Record Could Not Be Deleted ! "), QStringLiteral(" Record Deleted !")))
         accept();
 }
 
@@ -293,10 +298,8 @@ void RecordEditor::com4_Click()
     // A box left as loaded keeps its field as stored: bytes that are no valid
     // text or a blob would not survive the round trip through the box. A field
     // that held no value gets the empty text its box shows.
-    const QString error = showsCurrentRecord()
-                              ? account_.source->updateFields(boxTexts(), changedBoxes() | loadedNulls_)
-                              : kRecordGoneText;
-    if (reportWrite(error, QStringLiteral("The Record Could Not Be Updated ! "), QStringLiteral(" Record Updated !")))
+    if (reportWrite(account_.source->update(loadedKey_, boxTexts(), changedBoxes() | loadedNulls_, &loadedStored_),
+                    QStringLiteral("The Record Could Not Be Updated ! "), QStringLiteral(" Record Updated !")))
         accept();
 }
 
@@ -328,17 +331,19 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
         return nullptr;
 
     Account& account = *target->account;
+    const long long key = target->grid->selectedKey();  // the user's choice, before any wait
     std::optional<RecordRow> record;
+    StoredFields stored;
     if (mode != RecordEditorMode::Add) {
         // A record the database could not give is never shown, nor saved, as blanks.
-        record = readCurrentRecord(&form, *account.source);
+        record = readChosenRecord(&form, *account.source, key, &stored);
         if (!record)
             return nullptr;
     }
     auto editor = std::make_unique<RecordEditor>(form, account);
     editor->setWindowTitle(captionPrefix(mode) + form.accountName(account));
     if (record)
-        editor->loadRecord(*record, account.source->recordKey(account.source->currentRecord()));
+        editor->loadRecord(*record, key, stored);
 
     switch (mode) {
     case RecordEditorMode::Add:

@@ -47,10 +47,11 @@ public:
 
     // Gives box k (1..20) a text the program chose; it is shown whole, however long.
     void setBoxText(int k, const QString& text);
-    // Fills the boxes with the fields of the record whose key is `key`; Save writes
-    // back the boxes whose text then changes and the empty text into fields that held
-    // no value, and only while that record is still the data source's current one.
-    void loadRecord(const RecordRow& record, long long key);
+    // Fills the boxes with the fields of the record whose key is `key`, stored as
+    // `stored`. Save writes back the boxes whose text then changes and the empty
+    // text into fields that held no value; Save and Delete act on that record
+    // alone, and only while it still holds `stored`.
+    void loadRecord(const RecordRow& record, long long key, const StoredFields& stored);
 
     void com1_Click();
     void com2_Click();
@@ -74,11 +75,11 @@ private:
     RecordFields boxTexts() const;
     // The boxes whose text differs from what loadRecord put there.
     std::bitset<kUserFieldCount> changedBoxes() const;
-    // Whether the data source's current record is still the one the boxes were
-    // loaded from (waiting for a loading result first).
-    bool showsCurrentRecord() const;
     // True when `error` is empty; reports the write either way.
     bool reportWrite(const QString& error, const QString& refusedText, const QString& doneText);
+    // After a write refused because another program changed the record: what
+    // the database holds now becomes what the next Save or Delete expects.
+    void takeStoredRecord();
     void focusBox(int k);
 
     Form1& form_;
@@ -86,6 +87,7 @@ private:
     RecordFields loadedTexts_;  // empty texts until a record is loaded
     std::bitset<kUserFieldCount> loadedNulls_;  // the loaded record's fields that held no value
     long long loadedKey_ = 0;                   // the loaded record's key (a21)
+    StoredFields loadedStored_;                 // ... and its fields as stored
 };
 
 // The account and grid a record command acts on: the shown account's own grid on

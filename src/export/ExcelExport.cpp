@@ -59,30 +59,14 @@ std::array<QString, kExportColumns> captionsOf(const DataGrid& grid)
     return captions;
 }
 
-// Runs the account's statement again. False, after its warning, when there is
-// nothing to export: no result on the account's tab, no current row in the query
-// grid, no statement yet, or a statement the database refuses or whose whole
-// result cannot be read.
-bool refreshForExport(Form1& form, Account& account, const DataGrid& header)
+// Whether there is a result to export: a statement, and on "Advanced Searching"
+// a query grid that shows the account's result. Warns when not.
+bool hasResultToExport(Form1& form, Account& account, const DataGrid& header)
 {
-    DataSource& source = *account.source;
-    if (!source.recordSource()) {
-        WarningBox(&form, kNoRecordsText);
-        return false;
-    }
-    // The whole result, or the refresh failed: a rest that could not be read
-    // brings the previous result back, which is not what the user asked for.
-    QString error = source.refresh();
-    if (error.isEmpty())
-        error = source.completeResult();
-    if (!error.isEmpty()) {
-        WarningBox(&form, databaseFailureText(form.database().path(), error));
-        return false;
-    }
-    const bool empty = &header == account.grid ? source.recordCount() == 0 : header.row() == -1;
-    if (empty)
-        WarningBox(&form, kNoRecordsText);
-    return !empty;
+    if (account.source->recordSource() && (&header == account.grid || header.dataSource() == account.source))
+        return true;
+    WarningBox(&form, kNoRecordsText);
+    return false;
 }
 
 void showWaiting(Form1& form)
@@ -128,14 +112,39 @@ void ExportToExcel(Form1& form, Account& account)
     if (!ConfirmBox(&form, kConfirmText))
         return;
     const DataGrid* header = headerGrid(form, account);
-    if (!header || !refreshForExport(form, account, *header))
+    if (!header || !hasResultToExport(form, account, *header))
         return;
 
-    showWaiting(form);
+    // One read of the account's statement: each record goes into the workbook as
+    // it comes, and the keys read become the account's result.
     const QString path = newExportPath(exportFolder(), QDateTime::currentDateTime());
+    const auto captions = captionsOf(*header);
+    std::optional<RecordsWorkbook> workbook;
+    QString writeError;
+    const QString readError = account.source->refreshThrough([&](sqlite3_stmt* row) {
+        if (!workbook) {
+            showWaiting(form);
+            workbook.emplace(path, captions);
+        }
+        writeError = workbook->error().isEmpty() ? workbook->addRow(row) : workbook->error();
+        return writeError;
+    });
+    if (!readError.isEmpty() && writeError.isEmpty()) {
+        if (workbook) {
+            workbook->discard();
+            endExport(form, account);
+        }
+        WarningBox(&form, databaseFailureText(form.database().path(), readError));
+        return;
+    }
+    if (!workbook) {
+        WarningBox(&form, kNoRecordsText);
+        return;
+    }
     CutCells cut;
-    const QString error = writeRecordsWorkbook(form.database().handle(), *account.source->recordSource(),
-                                               captionsOf(*header), path, &cut);
+    if (!writeError.isEmpty())
+        workbook->discard();
+    const QString error = writeError.isEmpty() ? workbook->close(&cut) : writeError;
     const bool opened = error.isEmpty() && openWorkbook(path);
     endExport(form, account);
     if (!error.isEmpty()) {

@@ -34,50 +34,73 @@ namespace {
 // Field `k` of the statement's row, as the grid shows it: through the grid's own
 // conversion, Statement::text, but for plain UTF-8, which that conversion leaves
 // as it is and the writer takes as it is stored. An empty field gets no cell.
-bool addField(const Statement& st, int k, WorkbookWriter& writer)
+bool addField(sqlite3_stmt* row, int k, WorkbookWriter& writer)
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), k));
-    const int size = sqlite3_column_bytes(st.handle(), k);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+    const int size = sqlite3_column_bytes(row, k);
     if (bytes && isPlainUtf8(bytes, size))
         return size == 0 || writer.addPlainField(k, bytes, size);
-    const QString field = st.text(k);
+    const QString field = bytes ? QString::fromUtf8(bytes, size) : QString();
     return field.isEmpty() || writer.addField(k, field);
 }
 
-QString readRecords(sqlite3* db, const RecordQuery& query, WorkbookWriter& writer)
+// `path`, once its folder holds nothing that earlier exports left unfinished.
+const QString& inClearedFolder(const QString& path)
 {
-    Statement st(db, query.text());
-    if (!st.ok())
-        return lastError(db);
-    for (int i = 0; i < query.values.size(); ++i)
-        st.bind(i + 1, query.values[i]);
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        if (!writer.beginRecord())
-            return writer.error();
-        for (int k = 0; k < kExportColumns; ++k)
-            if (!addField(st, k, writer))
-                return writer.error();
-        writer.endRecord();
-    }
-    return rc == SQLITE_DONE ? QString() : lastError(db);
+    removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
+    return path;
 }
 
 }  // namespace
+
+RecordsWorkbook::RecordsWorkbook(const QString& path, const std::array<QString, kExportColumns>& captions,
+                                 std::uint32_t sheetRows)
+    : writer_(inClearedFolder(path), captions, sheetRows)
+{
+}
+
+QString RecordsWorkbook::addRow(sqlite3_stmt* row)
+{
+    if (!writer_.beginRecord())
+        return writer_.error();
+    for (int k = 0; k < kExportColumns; ++k)
+        if (!addField(row, k, writer_))
+            return writer_.error();
+    writer_.endRecord();
+    ++records_;
+    return {};
+}
+
+QString RecordsWorkbook::close(CutCells* cut)
+{
+    if (cut)
+        *cut = writer_.cutCells();
+    return writer_.close();
+}
 
 QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
                              const std::array<QString, kExportColumns>& captions, const QString& path,
                              CutCells* cut, std::uint32_t sheetRows)
 {
-    removeUnfinishedWorkbooks(QFileInfo(path).absolutePath());
-    WorkbookWriter writer(path, captions, sheetRows);
-    if (QString error = writer.error().isEmpty() ? readRecords(db, query, writer) : writer.error(); !error.isEmpty()) {
-        writer.discard();
+    RecordsWorkbook workbook(path, captions, sheetRows);
+    QString error = workbook.error();
+    if (error.isEmpty()) {
+        Statement st(db, query.text());
+        if (!st.ok())
+            error = lastError(db);
+        for (int i = 0; st.ok() && i < query.values.size(); ++i)
+            st.bind(i + 1, query.values[i]);
+        int rc = SQLITE_DONE;
+        while (error.isEmpty() && (rc = st.step()) == SQLITE_ROW)
+            error = workbook.addRow(st.handle());
+        if (error.isEmpty() && rc != SQLITE_DONE)
+            error = lastError(db);
+    }
+    if (!error.isEmpty()) {
+        workbook.discard();
         return error;
     }
-    if (cut)
-        *cut = writer.cutCells();
-    return writer.close();
+    return workbook.close(cut);
 }
 
 void removeUnfinishedExports()

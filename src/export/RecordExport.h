@@ -6,6 +6,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ldg {
 
@@ -16,6 +17,29 @@ QString exportFolder();
 // A path in `folder` that names no file yet: "Ledgora Export " with the date and
 // time, and " (2)", " (3)", ... when that name is taken. Never built from user text.
 QString newExportPath(const QString& folder, const QDateTime& when);
+
+// A new workbook at `path` filled with records as a statement gives them, row by
+// row; first removes what earlier exports left unfinished in that folder. A
+// workbook that is discarded, or fails, leaves no file at `path`.
+class RecordsWorkbook {
+public:
+    RecordsWorkbook(const QString& path, const std::array<QString, kExportColumns>& captions,
+                    std::uint32_t sheetRows = WorkbookWriter::kSheetRows);
+
+    // Why the workbook cannot be written; "" while it can.
+    const QString& error() const { return writer_.error(); }
+    // Writes the statement's row, whose first columns are a1..a20; "" or why not.
+    QString addRow(sqlite3_stmt* row);
+    int records() const { return records_; }
+    // Writes the file; "" or why not. `cut`, when given, receives the cells
+    // written shorter than their field.
+    QString close(CutCells* cut = nullptr);
+    void discard() { writer_.discard(); }
+
+private:
+    WorkbookWriter writer_;
+    int records_ = 0;
+};
 
 // Writes the records that `query` selects on `db`, in its order, under `captions`
 // into a new workbook at `path`, reading them in one pass over the statement;

@@ -156,6 +156,12 @@ int DataGrid::row() const
     return current < model_->rowCount() ? current : -1;
 }
 
+long long DataGrid::selectedKey() const
+{
+    const int current = row();
+    return current < 0 ? 0 : dataSource()->recordKey(current);
+}
+
 QString DataGrid::columnText(int column) const
 {
     const int current = row();
@@ -215,7 +221,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     // The view moves on the whole result: a move past the loaded rows waits for it.
     if (watched == view_ && event->type() == QEvent::KeyPress && loadingRows() &&
         passesTheLoadedRows(*static_cast<QKeyEvent*>(event)))
-        dataSource()->finishLoading();
+        dataSource()->fetchRest();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -244,7 +250,7 @@ void DataGrid::scrolled(int action)
     const QScrollBar* bar = view_->verticalScrollBar();
     if (!loadingRows() || (action != QAbstractSlider::SliderToMaximum && bar->sliderPosition() < bar->maximum()))
         return;
-    dataSource()->finishLoading();
+    dataSource()->fetchRest();
     view_->scrollToBottom();  // lays the new rows out first
 }
 

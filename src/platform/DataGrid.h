@@ -42,6 +42,9 @@ public:
     void refresh();
 
     int row() const;  // current row, -1 when none
+    // The key of the record in the current row, taken without waiting: what a
+    // command names as the user's choice. 0 when there is no current row.
+    long long selectedKey() const;
     // The text that column `column` holds in the current row ("" when none).
     QString columnText(int column) const;
 

@@ -10,6 +10,34 @@ namespace ldg {
 namespace {
 
 constexpr int kBusyStepMs = 10;
+// How many virtual machine steps a read takes between two looks at its stop flag.
+constexpr int kStopCheckSteps = 1000;
+
+int stopWhenFlagged(void* stopped)
+{
+    return static_cast<std::atomic<bool>*>(stopped)->load() ? 1 : 0;
+}
+
+// Lets a read see its stop flag itself while it lives: an interrupt that lands
+// before the statement starts is cleared by SQLite and would be missed.
+class StopCheck {
+public:
+    StopCheck(sqlite3* db, std::atomic<bool>* stopped) : db_(stopped ? db : nullptr)
+    {
+        if (db_)
+            sqlite3_progress_handler(db_, kStopCheckSteps, stopWhenFlagged, stopped);
+    }
+    ~StopCheck()
+    {
+        if (db_)
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    StopCheck(const StopCheck&) = delete;
+    StopCheck& operator=(const StopCheck&) = delete;
+
+private:
+    sqlite3* db_;
+};
 
 }  // namespace
 
@@ -24,9 +52,10 @@ KeyLoader::KeyLoader(QString path, QString sql, QStringList values, KeyList keys
 }
 
 QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, KeyList& keys,
-                 const std::atomic<bool>* stopped)
+                 std::atomic<bool>* stopped)
 {
     keys.clear();
+    const StopCheck stopCheck(db, stopped);
     Statement st(db, sql);
     if (!st.ok())
         return lastError(db);

@@ -15,10 +15,10 @@ struct sqlite3;
 namespace ldg {
 
 // Reads the keys a statement returns (its first column) into `keys`; "" or
-// SQLite's message. A `stopped` flag that is set before the first step ends the
-// read at once, as "interrupted".
+// SQLite's message. A `stopped` flag that is set, before the first step or
+// during the read, ends the read at once, as "interrupted".
 QString readKeys(sqlite3* db, const QString& sql, const QStringList& values, KeyList& keys,
-                 const std::atomic<bool>* stopped = nullptr);
+                 std::atomic<bool>* stopped = nullptr);
 
 // Reads the record keys of one statement on a thread of its own, over a second,
 // read-only connection to the database file with the program's own NOCASE and

@@ -26,6 +26,12 @@ const QString& allFieldsList()
     return list;
 }
 
+const QString& userFieldsList()
+{
+    static const QString list = allFieldsList().section(QLatin1Char(','), 0, 19);
+    return list;
+}
+
 QString RecordQuery::text() const
 {
     return select(allFieldsList(), *this);

@@ -23,5 +23,7 @@ struct RecordQuery {
 
 // "a1,a2,...,a21"
 const QString& allFieldsList();
+// "a1,a2,...,a20"
+const QString& userFieldsList();
 
 }  // namespace ldg

@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "platform/ComboList.h"
+#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "platform/DialogLook.h"
 #include "platform/MessageBoxes.h"
@@ -63,6 +64,8 @@ AmountDialog::AmountDialog(Form1& form, PostingDirection direction)
     : QDialog(&form, Qt::Dialog | Qt::FramelessWindowHint), form_(form), direction_(direction)
 {
     setObjectName(direction == PostingDirection::Insert ? QStringLiteral("Form2") : QStringLiteral("Form3"));
+    if (const ActiveTarget target = ActiveAccount(form))
+        chosenKey_ = target.grid->selectedKey();
     setWindowIcon(form.windowIcon());
     setFixedSize(twipsToPixelsX(kClientWidth), twipsToPixelsY(kClientHeight));
     centerOnScreen(this);
@@ -170,7 +173,7 @@ void AmountDialog::OK_Click()
                 return;
             }
             const double delta = direction_ == PostingDirection::Insert ? amount->value : -amount->value;
-            if (!PostToStock(form_, this, account, k, delta))
+            if (!PostToStock(form_, this, account, chosenKey_, k, delta))
                 return;
         }
     }

@@ -50,6 +50,7 @@ private:
 
     Form1& form_;
     PostingDirection direction_;
+    long long chosenKey_ = 0;  // the record selected when the dialog opened
     QPoint dragFrom_;  // the pointer's last global position during a drag
 };
 

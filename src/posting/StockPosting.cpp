@@ -4,6 +4,7 @@
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "platform/ComboList.h"
+#include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
@@ -26,7 +27,8 @@ void postOneUnit(Form1& form, PostingDirection direction)
     }
     if (k < 1 || k > kUserFieldCount || !requireSelectedRecord(&form, *target.grid))
         return;
-    PostToStock(form, &form, *target.account, k, direction == PostingDirection::Insert ? 1 : -1);
+    PostToStock(form, &form, *target.account, target.grid->selectedKey(), k,
+                direction == PostingDirection::Insert ? 1 : -1);
 }
 
 }  // namespace
@@ -58,18 +60,16 @@ QString noStockColumnText(PostingDirection direction)
                                                  : QStringLiteral("No Set a Table for Output Process ! ");
 }
 
-bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta)
+bool PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta)
 {
-    DataSource& source = *account.source;
-    // The record the user chose, taken before the wait: a result completed
-    // meanwhile may move it to another row.
-    const long long key = source.recordKey(source.currentRecord());
-    source.finishBackgroundReads();  // no read of the file, this account's or another's, holds the write back
-    const StockWriteResult result = addToStockField(source.database().handle(), source.table(), key, k, delta);
-    source.forgetRecord(key);  // the grid shows what the file holds now, written or not
+    const StockWriteResult result = addToStockField(*account.source, key, k, delta);
     switch (result.outcome) {
     case StockWriteOutcome::Written:
         return true;
+    case StockWriteOutcome::Gone:
+        reloadWithoutRemovedRecord(parent, *account.source);  // no blank row behind the warning
+        WarningBox(parent, kRecordRemovedText);
+        return false;
     case StockWriteOutcome::Unreadable:
         WarningBox(parent, databaseFailureText(form.database().path(), result.reason));
         return false;

@@ -22,12 +22,13 @@ int stockColumn(const Account& account);
 // The warning of a posting command while the account has no stock column.
 QString noStockColumnText(PostingDirection direction);
 
-// Adds `delta` to the stock field ak (k = 1..20) of the account's current record
-// and stores the sum as plain number text. The field is read for its leading
-// number inside the write itself, so the sum is built on what the file holds; an
-// empty or NULL field counts as 0. A field that cannot be read, a value out of the
-// range of a double, or a write the database refuses gets a warning over `parent`
-// and changes nothing; the result tells whether the record was written.
-bool PostToStock(Form1& form, QWidget* parent, Account& account, int k, double delta);
+// Adds `delta` to the stock field ak (k = 1..20) of the account's record with key
+// `key`, the one the user chose, and stores the sum as plain number text. The
+// field is read for its leading number inside the write itself, so the sum is
+// built on what the file holds; an empty or NULL field counts as 0. A record
+// another program removed, a field or result that cannot be read, a value out of
+// the range of a double, or a write the database refuses gets a warning over
+// `parent` and changes nothing; the result tells whether the record was written.
+bool PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta);
 
 }  // namespace ldg

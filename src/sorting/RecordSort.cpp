@@ -26,7 +26,7 @@ bool loadSorted(Account& account, Form1& form, const ChosenSort& sort)
 }
 
 // The count, or the warning that there are no records.
-void reportSorted(Form1& form, const DataSource& source, SortType type)
+void reportSorted(Form1& form, DataSource& source, SortType type)
 {
     const int count = source.recordCount();
     if (count == 0)
@@ -64,20 +64,16 @@ void ApplyRecordSort(Account& account, Form1& form)
     const auto sort = chosenSort(account);
     if (!sort || !loadSorted(account, form, *sort))
         return;
-    DataSource* source = account.source;
-    if (!source->loading())
-        return reportSorted(form, *source, sort->type);
     // A result still being read has records; its count is reported once it is
     // complete, and only while it is the result shown: not when a newer result
     // replaced it first or the user went on to another page meanwhile.
-    auto done = std::make_shared<QMetaObject::Connection>();
-    *done = QObject::connect(source, &DataSource::loadingEnded, &form,
-                             [done, &form, &account, type = sort->type, refresh = source->refreshNumber()](
-                                 bool complete) {
-                                 QObject::disconnect(*done);
-                                 if (complete && stillShown(form, account, refresh))
-                                     reportSorted(form, *account.source, type);
-                             });
+    DataSource* source = account.source;
+    const auto late = [&form, &account, type = sort->type, refresh = source->refreshNumber()](bool complete) {
+        if (complete && stillShown(form, account, refresh))
+            reportSorted(form, *account.source, type);
+    };
+    if (source->whenComplete(&form, late))
+        reportSorted(form, *source, sort->type);
 }
 
 void ApplyStartupSort(Account& account, Form1& form)

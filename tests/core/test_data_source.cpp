@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "platform/RecordTableModel.h"
 #include "sorting/SortStatements.h"
+#include "support/CurrentRecord.h"
 #include "support/TestHome.h"
 
 #include <QCryptographicHash>
@@ -120,14 +121,14 @@ TEST(DataSource, AddUpdateDeleteWriteThroughAndKeepTheResultInStep)
     EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "second", "third", tricky}));
     EXPECT_FALSE(fx.source.row(3).null[2]);  // an empty field is stored as empty text, not NULL
     fx.source.setCurrentRecord(1);
-    ASSERT_EQ(fx.source.update(fields("SECOND")), "");
+    ASSERT_EQ(test::updateCurrent(fx.source, fields("SECOND")), "");
     EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "SECOND", "third", tricky}));
     EXPECT_EQ(fx.source.field("a1"), "SECOND");
 
-    ASSERT_EQ(fx.source.deleteCurrent(), "");  // the next record becomes current
+    ASSERT_EQ(test::deleteCurrent(fx.source), "");  // the next record becomes current
     EXPECT_EQ(fx.source.field("a1"), "third");
     fx.source.setCurrentRecord(2);
-    ASSERT_EQ(fx.source.deleteCurrent(), "");  // the last: the previous becomes current
+    ASSERT_EQ(test::deleteCurrent(fx.source), "");  // the last: the previous becomes current
     EXPECT_EQ(fx.source.field("a1"), "third");
     EXPECT_EQ(fx.home.columnValues(1), QStringList({"first", "third"}));
 }
@@ -140,8 +141,8 @@ TEST(DataSource, AnUpdateOrDeleteOfAVanishedRecordFailsAndChangesNothing)
     ASSERT_EQ(fx.source.refresh(), "");
     fx.home.execute("DELETE FROM table1 WHERE a1 = 'gone'");
     fx.source.setCurrentRecord(1);
-    EXPECT_NE(fx.source.update(fields("changed")), "");
-    EXPECT_NE(fx.source.deleteCurrent(), "");
+    EXPECT_NE(test::updateCurrent(fx.source, fields("changed")), "");
+    EXPECT_NE(test::deleteCurrent(fx.source), "");
     EXPECT_EQ(fx.home.columnValues(1), QStringList({"keep"}));
     EXPECT_EQ(fx.source.recordCount(), 2);
 }
@@ -209,7 +210,7 @@ TEST(RecordTableModel, ShowsTheBoundSourceAndKeepsCaptionsWhenDetached)
     ASSERT_EQ(fx.source.addNew(fields("three")), "");
     EXPECT_EQ(model.rowCount(), 3);
     fx.source.setCurrentRecord(0);
-    ASSERT_EQ(fx.source.deleteCurrent(), "");
+    ASSERT_EQ(test::deleteCurrent(fx.source), "");
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "two");
 
@@ -302,7 +303,7 @@ TEST(DataSource, AFullRowCacheForgetsItsOldestRowsOneAtATime)
     EXPECT_EQ(fx.source.row(0).values[0], "changed");  // the oldest made room
     // A write of the program's own never leaves its old row kept.
     fx.source.setCurrentRecord(2);
-    ASSERT_EQ(fx.source.updateField(1, "mine"), "");
+    ASSERT_EQ(test::updateCurrentField(fx.source, 1, "mine"), "");
     EXPECT_EQ(fx.source.row(2).values[0], "mine");
 }
 
@@ -356,14 +357,14 @@ TEST(DataSource, AWriteThatChangesMoreThanOneRecordIsRolledBack)
     const QStringList before = stored();
 
     other.setCurrentRecord(1);  // "twin one"
-    EXPECT_EQ(other.update(fields("changed", "2")), "2 records were changed instead of one");
-    EXPECT_EQ(other.deleteCurrent(), "2 records were changed instead of one");
+    EXPECT_EQ(test::updateCurrent(other, fields("changed", "2")), "2 records were changed instead of one");
+    EXPECT_EQ(test::deleteCurrent(other), "2 records were changed instead of one");
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(other.recordCount(), 3);
 
     // The connection is left with no transaction open: a good write still commits.
     other.setCurrentRecord(0);  // "single"
-    EXPECT_EQ(other.update(fields("single", "kept")), "");
+    EXPECT_EQ(test::updateCurrent(other, fields("single", "kept")), "");
     EXPECT_TRUE(stored().contains("single:kept"));
 }
 

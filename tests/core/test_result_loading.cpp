@@ -7,6 +7,7 @@
 #include "platform/RecordTableModel.h"
 #include "sorting/SortStatements.h"
 #include "support/HeldCommit.h"
+#include "support/CurrentRecord.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -200,7 +201,7 @@ TEST(ResultLoading, AReplacedFirstScreenKeepsTheChosenRecordAndAWriteGoesToIt)
         QSignalSpy current(&fx.source, &DataSource::currentChanged);
 
         // The write waits for the whole result and goes to the record chosen before.
-        const QString error = fx.source.updateField(3, "chosen");
+        const QString error = test::updateCurrentField(fx.source, 3, "chosen");
         EXPECT_EQ(error.isEmpty(), !c.currentAfter.isEmpty()) << error.toStdString();
         EXPECT_EQ(recordsWith(fx.home, 3, "chosen"), c.currentAfter.isEmpty() ? QStringList() : QStringList{"r8"});
         EXPECT_FALSE(fx.source.loading());
@@ -233,7 +234,7 @@ TEST(ResultLoading, TheChosenLoadedRowIsReadWithoutWaitingForTheRest)
     EXPECT_TRUE(fx.source.loading());
 
     // The editor's delete then goes to that record, wherever the whole result puts it.
-    EXPECT_EQ(fx.source.deleteCurrent(), "");
+    EXPECT_EQ(test::deleteCurrent(fx.source), "");
     EXPECT_EQ(waits.count(), 1);
     EXPECT_FALSE(fx.home.columnValues(1).contains("r8"));
     EXPECT_EQ(fx.home.columnValues(1).size(), kRecords - 1);
@@ -258,22 +259,28 @@ TEST(ResultLoading, ARestThatCannotBeReadBringsThePreviousStatementAndResultBack
         fx.source.setRecordSource(sortQuery("table1", SortType::ZToA, 2));
         ASSERT_EQ(fx.source.refresh(), "");
         ASSERT_TRUE(fx.source.loading());
+        fx.source.setCurrentRecord(4);  // the user's choice in the new result: r15
+        ASSERT_EQ(fx.source.field("a1"), "r15");
         other->releaseReadOnWait(fx.source);
         QSignalSpy started(&fx.source, &DataSource::waitStarted), ended(&fx.source, &DataSource::waitEnded),
             failed(&fx.source, &DataSource::loadFailed);
         if (reportedByCaller) {
-            EXPECT_NE(fx.source.completeResult(), "");
-            EXPECT_EQ(failed.count(), 0);  // the caller reports it
+            const DataSource::Resolved found = fx.source.resolve(test::currentKey(fx.source));
+            EXPECT_NE(found.error, "");
+            EXPECT_EQ(found.row, -1);
+            EXPECT_EQ(failed.count(), 0);  // the command reports it
         } else {
-            fx.source.finishLoading();
+            fx.source.fetchRest();
             EXPECT_EQ(failed.count(), 1);
         }
         EXPECT_EQ(started.count(), 1);
         EXPECT_EQ(ended.count(), 1);
         EXPECT_FALSE(fx.source.loading());
         EXPECT_EQ(fx.source.recordSourceText(), previous);
-        EXPECT_EQ(fx.source.currentRecord(), 3);
+        // The record the user chose stays current in the previous result.
+        EXPECT_EQ(fx.source.currentRecord(), 14);
         other.reset();  // the other program gives up its write: the records can be read
+        EXPECT_EQ(fx.source.field("a1"), "r15");
         EXPECT_EQ(fx.source.recordCount(), kRecords);
         EXPECT_EQ(fx.firstFields(), expectedOrder(SortType::Unsorted));
     }
@@ -287,7 +294,7 @@ public:
     using DataSource::DataSource;
 
 protected:
-    std::unique_ptr<KeyLoader> newLoader() override
+    std::unique_ptr<KeyLoader> newLoader(const RecordQuery&, KeyList) override
     {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
@@ -350,7 +357,7 @@ TEST(KeyLoader, AStopBeforeTheReadStartsEndsItUnread)
     Fixture fx;
     ASSERT_EQ(fx.db->open(), "");
     KeyList keys;
-    const std::atomic<bool> stopped = true;
+    std::atomic<bool> stopped = true;
     EXPECT_EQ(readKeys(fx.db->handle(), "SELECT a21 FROM table1", {}, keys, &stopped), "interrupted");
     EXPECT_TRUE(keys.empty());
 }

@@ -33,7 +33,7 @@ void typeText(QWidget* box, const QString& text)
 QStringList shownColumn(const DataGrid& grid, int column)
 {
     QStringList values;
-    const DataSource* source = grid.dataSource();
+    DataSource* source = grid.dataSource();
     for (int i = 0; source && i < source->recordCount(); ++i)
         values << source->row(i).values[std::size_t(column)];
     return values;

@@ -31,6 +31,8 @@ MessageRecorder::MessageRecorder()
         if (quietTexts().contains(message.text))
             return true;
         shown_.push_back(message);
+        if (look_)
+            look_(message);
         if (message.kind != MessageKind::Question || answers_.empty())
             return true;
         const bool yes = answers_.front();

@@ -2,6 +2,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ldg::test {
@@ -24,6 +25,9 @@ public:
     ~MessageRecorder();
 
     void answerNext(bool yes) { answers_.push_back(yes); }
+    // Runs `look` each time a box is shown, while it would be open: to see what
+    // the window shows behind it.
+    void whenShown(std::function<void(const ShownMessage&)> look) { look_ = std::move(look); }
     const std::vector<ShownMessage>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
     // Texts of the warnings shown, in order.
@@ -32,6 +36,7 @@ public:
 private:
     std::vector<ShownMessage> shown_;
     std::deque<bool> answers_;
+    std::function<void(const ShownMessage&)> look_;
 };
 
 }  // namespace ldg::test

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "sorting/SortStatements.h"
 #include "support/HeldCommit.h"
+#include "support/CurrentRecord.h"
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
@@ -178,7 +179,7 @@ TEST(DataGrid, ShowsRecordsAddedAndRemovedThroughItsDataSource)
     EXPECT_EQ(fx.grid.view()->model()->rowCount(), 3);
     EXPECT_EQ(fx.grid.row(), 2);
     EXPECT_EQ(fx.grid.view()->currentIndex().row(), 2);
-    ASSERT_EQ(fx.source->deleteCurrent(), "");
+    ASSERT_EQ(test::deleteCurrent(*fx.source), "");
     EXPECT_EQ(fx.grid.view()->model()->rowCount(), 2);
     EXPECT_EQ(fx.grid.row(), 1);
     EXPECT_EQ(fx.grid.columnText(0), "two");

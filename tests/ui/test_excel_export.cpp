@@ -328,7 +328,7 @@ TEST(ExcelExport, AFailedWriteOrOpenEndsTheExportAndWarns)
     }
 }
 
-// A statement run again whose rest cannot be read (another program keeps the file
+// A statement run again that cannot be read (another program keeps the file
 // locked) is a failed export: the database warning, and no workbook of the
 // previous result.
 TEST(ExcelExport, AResultWhoseRestCannotBeReadExportsNothing)
@@ -340,7 +340,7 @@ TEST(ExcelExport, AResultWhoseRestCannotBeReadExportsNothing)
     OpenerSpy opener(form);
     test::HeldCommit other(form.database(), "UPDATE table1 SET a9 = 'x'");
     ASSERT_TRUE(other.waiting());
-    other.releaseReadOnWait(*account.source);
+    other.releaseRead();  // the program's connection can no longer read the file
 
     ExportToExcel(form, account);
     QCoreApplication::processEvents();  // no second warning comes

@@ -59,7 +59,7 @@ void fillBoxes(Form1& form, const std::vector<Box>& boxes)
 QStringList foundFirstFields(const Form1& form)
 {
     QStringList found;
-    const DataSource* source = form.DataGrid4->dataSource();
+    DataSource* source = form.DataGrid4->dataSource();
     for (int i = 0; source && i < source->recordCount(); ++i)
         found << source->row(i).values[0];
     return found;

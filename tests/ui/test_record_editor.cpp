@@ -10,6 +10,7 @@
 #include "platform/DataSource.h"
 #include "platform/TypingLimit.h"
 #include "support/ControlDriver.h"
+#include "support/EditorDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
@@ -32,83 +33,16 @@ using namespace ldg;
 
 namespace {
 
-using Record = std::vector<QString>;
-
-// Twenty distinct values: "<stem>1" .. "<stem>20".
-Record recordOf(const QString& stem)
-{
-    Record r;
-    for (int k = 1; k <= kUserFieldCount; ++k)
-        r.push_back(stem + QString::number(k));
-    return r;
-}
-
-QStringList recordList(const Record& r)
-{
-    return QStringList(r.begin(), r.end());
-}
-
-QStringList boxTexts(const RecordEditor& editor)
-{
-    QStringList texts;
-    for (const QLineEdit* box : editor.boxes)
-        texts << box->text();
-    return texts;
-}
-
-// The account's grid shows its records, the first one current.
-void showAccount(Form1& form, Account& account)
-{
-    form.SSTab1->setCurrentIndex(account.mainTab);
-    if (account.number != 1)
-        QTest::mouseClick(account.sortAll, Qt::LeftButton);
-}
-
-// The editor as OpenRecordEditor prepares it, shown and active so that focus
-// moves and keys behave as under the modal loop.
-std::unique_ptr<RecordEditor> openEditor(Form1& form, RecordEditorMode mode)
-{
-    auto editor = PrepareRecordEditor(form, mode);
-    if (editor) {
-        editor->show();
-        QApplication::setActiveWindow(editor.get());
-    }
-    return editor;
-}
-
-// A key typed where the user types: into the focused control, else the window.
-void press(RecordEditor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && editor.isAncestorOf(target) ? target : &editor, key, modifiers);
-}
-
-int focusedBox(const RecordEditor& editor)
-{
-    for (int k = 1; k <= kUserFieldCount; ++k)
-        if (editor.box(k)->hasFocus())
-            return k;
-    return 0;
-}
-
-// Types `text` into box k after clicking it, replacing what it held.
-void typeInto(RecordEditor& editor, int k, const QString& text)
-{
-    QTest::mouseClick(editor.box(k), Qt::LeftButton);
-    editor.box(k)->selectAll();
-    QTest::keyClick(editor.box(k), Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(editor.box(k), char(ch.unicode()));
-        else  // a key with no code of its own, as a keyboard layout gives it
-            QTest::sendKeyEvent(QTest::Click, editor.box(k), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-QString statusText(const Form1& form)
-{
-    return form.sb1->panelText(StatusBar::MessagePanel);
-}
+using test::boxTexts;
+using test::focusedBox;
+using test::openEditor;
+using test::press;
+using test::Record;
+using test::recordList;
+using test::recordOf;
+using test::showAccount;
+using test::statusText;
+using test::typeInto;
 
 // The grid the user acts from: account 1's own grid, or the query grid after a
 // "Find Records" whose first box holds "1" (every record of recordOf's).
@@ -875,9 +809,18 @@ TEST(RecordEditorRefusals, ARecordRemovedWhileTheEditorIsOpenLeavesTheGridAndNoO
         home.execute("DELETE FROM table1 WHERE a1 = 'b1'");
         const auto storedBefore = home.records(1);
         messages.clear();
+        // Behind the warning the grid already shows what the database holds: no
+        // blank row where the record was.
+        QStringList shownBehindWarning;
+        messages.whenShown([&](const ShownMessage& m) {
+            if (m.kind == MessageKind::Warning && shownBehindWarning.isEmpty())
+                shownBehindWarning = test::shownColumn(*grid, 0);
+        });
 
         press(*editor, Qt::Key_Return);  // a Delete's question is answered Yes
         ASSERT_EQ(messages.warnings().size(), 1) << c.what;
+        EXPECT_EQ(shownBehindWarning, QStringList({"a1", "c1"})) << c.what;
+        messages.whenShown({});
         EXPECT_TRUE(messages.warnings()[0].contains("the record is no longer in the database")) << c.what;
         EXPECT_TRUE(editor->isVisible()) << c.what;
         EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;

@@ -31,7 +31,7 @@ namespace {
 QStringList gridFirstColumn(const DataGrid& grid)
 {
     QStringList values;
-    const DataSource* source = grid.dataSource();
+    DataSource* source = grid.dataSource();
     for (int i = 0; source && i < source->recordCount(); ++i)
         values << source->row(i).values[0];
     return values;

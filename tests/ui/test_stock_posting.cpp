@@ -359,7 +359,7 @@ TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
         {"database refuses, one unit", "5", {}, Insert, Fault::TriggerAborts, refused + "refused "},
         {"database refuses, amount", "5", "2", Remove, Fault::TriggerAborts, refused + "refused "},
         {"record removed meanwhile", "5", "2", Insert, Fault::RecordGone,
-         "The Database Could Not Be Read ! \r<path> : the record is no longer in the database "},
+         "This Record is No Longer in The Database ! "},
     };
     for (const Case& c : cases) {
         test::TestHome home;
@@ -388,6 +388,9 @@ TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
         warning.replace("<path>", home.databaseFile());
         EXPECT_EQ(messages.warnings(), QStringList{warning}) << c.what;
         EXPECT_EQ(joined(home.records(1)), joined(before)) << c.what;
+        if (c.fault == Fault::RecordGone) {  // the grid no longer shows the removed record
+            EXPECT_EQ(account.source->recordCount(), int(before.size())) << c.what;
+        }
     }
 }
 

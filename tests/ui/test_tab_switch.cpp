@@ -22,7 +22,7 @@ namespace {
 QStringList firstColumn(const DataGrid& grid)
 {
     QStringList values;
-    const DataSource* source = grid.dataSource();
+    DataSource* source = grid.dataSource();
     for (int i = 0; source && i < source->recordCount(); ++i)
         values << source->row(i).values[0];
     return values;

@@ -1,0 +1,200 @@
+// Every command acts on the record the user chose, or refuses: when the rest of
+// a loading result cannot be read, and when another program changed the record
+// after the editor showed it.
+#include "app/Account.h"
+#include "app/Form1.h"
+#include "editor/RecordDetail.h"
+#include "editor/RecordEditor.h"
+#include "platform/ComboList.h"
+#include "platform/DataGrid.h"
+#include "platform/DataSource.h"
+#include "platform/RecordWriter.h"
+#include "posting/AmountDialog.h"
+#include "posting/StockPosting.h"
+#include "support/ControlDriver.h"
+#include "support/EditorDriver.h"
+#include "support/HeldCommit.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHome.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace ldg;
+
+namespace {
+
+constexpr int kStock = 3;  // a3 holds "0" in every named record
+
+void clickRow(DataGrid& grid, int row)
+{
+    QTableView* view = grid.view();
+    const QModelIndex cell = view->model()->index(row, 0);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+}  // namespace
+
+// 600 records, row 4 current; another program's write waits in its commit, so
+// that the rest of a new result and its retry both fail; "Sort All Records"
+// starts loading and the user picks row 6. Each command that needs the whole
+// result refuses with the database warning, the previous result comes back
+// with the chosen record current, and nothing is shown or written for row 4.
+TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRecord)
+{
+    enum class Command { Update, Delete, Detail, OpenAmountDialog };
+    const std::pair<const char*, Command> cases[] = {
+        {"update editor", Command::Update},
+        {"delete editor", Command::Delete},
+        {"record detail", Command::Detail},
+        {"amount dialog left open across the failure", Command::OpenAmountDialog},
+    };
+    for (const auto& [what, command] : cases) {
+        SCOPED_TRACE(what);
+        test::TestHome home;
+        home.addRecords(1, {});
+        test::addNamedRecords(home, 1, 600);
+        test::MessageRecorder messages;
+        Form1 form;
+        form.show();
+        Account& account = form.account(1);
+        ASSERT_EQ(account.source->recordCount(), 600);
+        account.inputOutput.list->select(kStock);
+        account.source->setCurrentRecord(4);
+        std::optional<test::HeldCommit> other(std::in_place, form.database(), "UPDATE table1 SET a9 = 'x'");
+        ASSERT_TRUE(other->waiting());
+        QTest::mouseClick(account.sortAll, Qt::LeftButton);
+        ASSERT_TRUE(account.source->loading());
+        clickRow(*form.DataGrid1, 6);
+        ASSERT_EQ(form.DataGrid1->selectedKey(), 7);  // r7
+        messages.clear();
+
+        std::unique_ptr<AmountDialog> dialog;
+        if (command == Command::OpenAmountDialog) {
+            dialog = std::make_unique<AmountDialog>(form, PostingDirection::Insert);
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+            other->releaseRead();
+            QSignalSpy ended(account.source, &DataSource::loadingEnded);
+            ASSERT_TRUE(ended.wait(20000));  // the rest, and its retry, fail meanwhile
+            other.reset();                   // the other program gives up its write
+            QTest::keyClicks(dialog->Text1, "3");
+            QTest::keyClick(dialog->Text1, Qt::Key_Return);
+            const QStringList stocks = home.columnValues(1, kStock), names = home.columnValues(1);
+            EXPECT_EQ(stocks[names.indexOf("r7")], "3");
+            EXPECT_EQ(stocks[names.indexOf("r5")], "0");
+            EXPECT_EQ(stocks.count("0"), 599);
+        } else {
+            other->releaseReadOnWait(*account.source);
+            std::unique_ptr<RecordEditor> editor;
+            if (command == Command::Detail)
+                ShowRecordDetails(&form, *form.DataGrid1, "title");
+            else
+                editor = test::openEditor(form, command == Command::Update ? RecordEditorMode::Update
+                                                                           : RecordEditorMode::Delete);
+            EXPECT_EQ(editor, nullptr);
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
+            EXPECT_TRUE(messages.shown()[0].text.startsWith("The Database Could Not Be Read ! \r"));
+        }
+        EXPECT_FALSE(account.source->loading());
+        EXPECT_EQ(form.DataGrid1->row(), 6);
+        EXPECT_EQ(form.DataGrid1->selectedKey(), 7);
+    }
+}
+
+namespace {
+
+// Account 1 holds records a, b and c; b is shown in the editor in `mode`.
+struct ConflictFixture {
+    test::TestHome home;
+    std::optional<test::MessageRecorder> messages;
+    std::optional<Form1> form;
+    std::unique_ptr<RecordEditor> editor;
+
+    ConflictFixture(RecordEditorMode mode, const QString& before)
+    {
+        home.addRecords(1, {test::recordOf("a"), test::recordOf("b"), test::recordOf("c")});
+        if (!before.isEmpty())
+            home.execute(before);
+        messages.emplace();
+        form.emplace();
+        form->account(1).source->setCurrentRecord(1);
+        editor = test::openEditor(*form, mode);
+    }
+    QStringList recordB() const { return home.records(1).at(1); }
+};
+
+}  // namespace
+
+// Save and Delete act only while the record holds, byte for byte, what the
+// editor loaded. Changed meanwhile by another program, the change is cancelled
+// with a warning and no status text, the grid shows what the database holds and
+// the editor stays as the user left it; the next Save or Delete, made after
+// that warning, acts.
+TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
+{
+    struct Case {
+        const char* what;
+        RecordEditorMode mode;
+        QString before;  // the record as the editor opens it
+        QString theirs;  // another program's change while it is open
+        int typedBox;    // 0: none
+        int changedField;
+        QString theirValue;  // what the grid and the database show of that field
+    };
+    const Case cases[] = {
+        {"the field the user edits", RecordEditorMode::Update, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'",
+         3, 3, "theirs"},
+        {"another field, in case only", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a5 = 'B5' WHERE a1 = 'b1'", 1, 5, "B5"},
+        {"an empty text where there was none", RecordEditorMode::Update,
+         "UPDATE table1 SET a6 = NULL WHERE a1 = 'b1'", "UPDATE table1 SET a6 = '' WHERE a1 = 'b1'", 2, 6, ""},
+        {"delete", RecordEditorMode::Delete, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'", 0, 3, "theirs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConflictFixture fx(c.mode, c.before);
+        ASSERT_TRUE(fx.editor);
+        if (c.typedBox)
+            test::typeInto(*fx.editor, c.typedBox, "mine");
+        const QStringList boxes = test::boxTexts(*fx.editor);
+        fx.home.execute(c.theirs);
+        const QStringList theirs = fx.recordB();
+        const QString status = test::statusText(*fx.form);
+        fx.messages->clear();
+
+        test::press(*fx.editor, Qt::Key_Return);  // a Delete's question is answered Yes
+        ASSERT_EQ(fx.messages->warnings().size(), 1);
+        EXPECT_TRUE(fx.messages->warnings()[0].contains(kRecordChangedText)) << fx.messages->warnings()[0].toStdString();
+        EXPECT_EQ(fx.recordB(), theirs);
+        EXPECT_TRUE(fx.editor->isVisible());
+        EXPECT_EQ(test::boxTexts(*fx.editor), boxes);
+        EXPECT_EQ(test::statusText(*fx.form), status);
+        EXPECT_EQ(fx.form->DataGrid1->row(), 1);
+        EXPECT_EQ(fx.form->DataGrid1->columnText(c.changedField - 1), c.theirValue);
+
+        // After the warning the user has seen theirs: the next try acts.
+        fx.messages->clear();
+        test::press(*fx.editor, Qt::Key_Return);
+        EXPECT_TRUE(fx.messages->warnings().isEmpty());
+        EXPECT_FALSE(fx.editor->isVisible());
+        if (c.mode == RecordEditorMode::Delete) {
+            EXPECT_EQ(fx.home.columnValues(1), QStringList({"a1", "c1"}));
+            continue;
+        }
+        QStringList expected = theirs;
+        expected[c.typedBox - 1] = "mine";  // only the box the user changed is written
+        EXPECT_EQ(fx.recordB(), expected);
+        EXPECT_EQ(test::statusText(*fx.form), " Record Updated !");
+    }
+}
