@@ -32,7 +32,8 @@ public:
     // give their own), and show them at once.
     void setKeyboardLockReader(KeyboardLockReader reader);
     // "CAPS" and "NUM", greyed while the lock is off and named "CAPS on" / "CAPS
-    // off" for a screen reader; empty when the state cannot be read. Shown again on every key and whenever the window gets the focus.
+    // off" for a screen reader; empty when the state cannot be read. Shown again
+    // on every key and whenever the window gets the focus.
     void showKeyboardLocks();
 
 protected:

@@ -13,7 +13,8 @@ namespace {
 // its one child, actions to open it), except that the text is the list's own: a
 // prompt counts as its text too. The bridge carries no value text of a combo
 // box, so the name is the only way a screen reader hears the item shown. A list
-// that shows nothing is named by its label, or else by its tooltip.
+// that shows nothing is named by its label or the name given to it, or else by
+// its tooltip.
 class ComboListAccessible : public QAccessibleWidget {
 public:
     explicit ComboListAccessible(ComboList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
