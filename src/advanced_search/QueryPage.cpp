@@ -119,6 +119,8 @@ void buildFilterBoxes(Form1& form, QueryControls& page)
         applyPageLook(box);
         limitTyping(box, 120);
         box->setEnabled(false);
+        // Named by its place until an account's captions name it by its column.
+        box->setAccessibleName(QStringLiteral("Filter box %1").arg(k));
         placeTwips(box, 240 + 2400 * ((k - 1) % 5), k <= 5 ? 280 : 578, 2415, 315);
         box->installEventFilter(events);
     }

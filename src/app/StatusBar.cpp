@@ -88,10 +88,20 @@ void StatusBar::showKeyboardLocks()
     showLock(NumLockPanel, QStringLiteral("NUM"), locks ? std::optional(locks->numLock) : std::nullopt);
 }
 
+// The panel's text is the same whether the lock is on or off (only its drawing
+// differs), so its accessible name says the state. A named panel announces its
+// name, not its text: the name is set before a text and cleared after one, so
+// that each change is announced once.
 void StatusBar::showLock(int panel, const QString& name, std::optional<bool> on)
 {
+    StatusPanel* shown = panels_.at(std::size_t(panel - 1));
+    const QString heard = on ? name + (*on ? QStringLiteral(" on") : QStringLiteral(" off")) : QString();
+    if (on && shown->accessibleName() != heard)
+        shown->setAccessibleName(heard);
     setPanelText(panel, on ? name : QString());
-    panels_.at(std::size_t(panel - 1))->setEnabled(on.value_or(true));
+    if (!on && !shown->accessibleName().isEmpty())
+        shown->setAccessibleName(QString());
+    shown->setEnabled(on.value_or(true));
 }
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)

@@ -31,8 +31,9 @@ public:
     // Panels 5 and 6 read the lock states through `reader` from now on (tests
     // give their own), and show them at once.
     void setKeyboardLockReader(KeyboardLockReader reader);
-    // "CAPS" and "NUM", greyed while the lock is off; empty when the state cannot
-    // be read. Shown again on every key and whenever the window gets the focus.
+    // "CAPS" and "NUM", greyed while the lock is off and named "CAPS on" / "CAPS
+    // off" for a screen reader; empty when the state cannot be read. Shown again
+    // on every key and whenever the window gets the focus.
     void showKeyboardLocks();
 
 protected:

@@ -20,7 +20,7 @@ constexpr int kImageSize = 32;
 // picture of.
 struct ButtonSpec {
     int index;
-    const char* command;  // the button's accessible name; the picture is all it shows
+    const char* command;  // the button's accessible name, as its tooltip says it; the picture is all it shows
     const char* tooltip;
     QStyle::StandardPixmap standard;       // used when nothing is drawn
     const char* glyph = nullptr;           // a short text in the tile
@@ -67,7 +67,7 @@ const ButtonSpec kButtons[] = {
     {19, "Compact and Repair Database", " Compact and Repair Database ", kDrawn, nullptr, drawDatabase},
     {21, "Notepad", " Notepad of Windows ", QStyle::SP_FileDialogContentsView, nullptr},
     {22, "Calculator", " Calculator of Windows ", kDrawn, "="},
-    {24, "Home page", " About Programmer ", QStyle::SP_MessageBoxInformation, nullptr},
+    {24, "About Programmer", " About Programmer ", QStyle::SP_MessageBoxInformation, nullptr},
 };
 
 // The buttons whose enabled state follows the main tab, and their state on tab 3

@@ -361,7 +361,11 @@ std::unique_ptr<RecordEditor> PrepareRecordEditor(Form1& form, RecordEditorMode 
             box->setEnabled(false);
         break;
     }
-    if (mode != RecordEditorMode::Delete)
+    // Delete's boxes are disabled: the focus goes to the one control left, so that
+    // a screen reader announces it (Enter still goes through the window's keys).
+    if (mode == RecordEditorMode::Delete)
+        editor->com3->setFocus(Qt::OtherFocusReason);
+    else
         editor->box(1)->setFocus(Qt::OtherFocusReason);
     return editor;
 }

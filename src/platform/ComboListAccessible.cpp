@@ -8,23 +8,25 @@
 namespace ldg {
 namespace {
 
-// A drop-down list as Qt presents one (named by its label, the text it shows as
-// its value, its drop-down list as its one child, actions to open it), except
-// that the text is the list's own: a prompt counts as its text too. A list with
-// no label is named by the text it shows, or else by its tooltip.
+// A drop-down list as Qt presents one on Linux (the text it shows as its name
+// and value, its label through the labelled-by relation, its drop-down list as
+// its one child, actions to open it), except that the text is the list's own: a
+// prompt counts as its text too. The bridge carries no value text of a combo
+// box, so the name is the only way a screen reader hears the item shown. A list
+// that shows nothing is named by its label or the name given to it, or else by
+// its tooltip.
 class ComboListAccessible : public QAccessibleWidget {
 public:
     explicit ComboListAccessible(ComboList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
-            return list()->text();
+        const QString shown = list()->text();
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && !shown.isEmpty()))
+            return shown;
         const QString text = QAccessibleWidget::text(kind);
         if (kind != QAccessible::Name || !text.isEmpty())
             return text;
-        if (!list()->text().isEmpty())
-            return list()->text();
         return list()->toolTip().trimmed();
     }
 

@@ -3,6 +3,7 @@
 #include "settings_kit.h"
 
 #include "app/PageLook.h"
+#include "app/StatusBar.h"
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "platform/DataGrid.h"
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,16 @@ QString nameOf(QObject* object)
     return node ? node->text(QAccessible::Name) : QString();
 }
 
+// The names of the objects the labelled-by relation gives for `object`.
+QStringList labelsOf(QObject* object)
+{
+    QStringList names;
+    if (QAccessibleInterface* node = accessible(object))
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            names << label->text(QAccessible::Name);
+    return names;
+}
+
 }  // namespace
 
 // Each panel reads as a label of its text; every new text raises one
@@ -146,7 +158,7 @@ TEST(Accessibility, StatusPanelsReadAsLabelsAndAnnounceEachNewText)
 }
 
 // The toolbar buttons show only their pictures; a screen reader gets the
-// command as the name and the tooltip, with the key, as the description.
+// command, as the tooltip says it, as the name and the tooltip, with the key, as the description.
 TEST(Accessibility, ToolbarButtonsAreNamedByTheirCommands)
 {
     test::TestHome home;
@@ -159,7 +171,7 @@ TEST(Accessibility, ToolbarButtonsAreNamedByTheirCommands)
         {9, "Next Record"},          {10, "Last Record"},           {12, "Insert a Value"},
         {13, "Remove a Value"},      {14, "Insert Multiple Values"}, {15, "Remove Multiple Values"},
         {17, "Sort All Records"},    {19, "Compact and Repair Database"}, {21, "Notepad"},
-        {22, "Calculator"},          {24, "Home page"},
+        {22, "Calculator"},          {24, "About Programmer"},
     };
     for (const auto& [index, command] : commands) {
         QAction* action = form.toolbarButtons[std::size_t(index)];
@@ -170,20 +182,24 @@ TEST(Accessibility, ToolbarButtonsAreNamedByTheirCommands)
         EXPECT_EQ(node->role(), QAccessible::Button) << index;
         EXPECT_EQ(node->text(QAccessible::Name), command) << index;
         EXPECT_EQ(node->text(QAccessible::Description), action->toolTip()) << index;
+        EXPECT_TRUE(action->toolTip().trimmed().startsWith(command)) << index << " is named as its tooltip says";
         EXPECT_TRUE(button->text().isEmpty()) << index;
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << index;
     }
 }
 
-// Once an account is chosen, each filter box is named by its own column, also
-// after another account or another match mode is chosen.
-TEST(Accessibility, FilterBoxesAreNamedByTheirColumns)
+// Before an account is chosen each filter box is named by its place; once one
+// is, by its own column, also after another account or another match mode is
+// chosen.
+TEST(Accessibility, FilterBoxesAreNamedByTheirPlaceThenByTheirColumns)
 {
     test::TestHome home;
     home.writeSettings("[Data1]\nCaption1=Stock Code\nCaption4=Price\n[Data2]\nCaption7=Colour\n");
     test::MessageRecorder messages;
     Form1 form;
     test::openQueryPage(form);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(nameOf(test::filterBox(form, k)), QStringLiteral("Filter box %1").arg(k));
     for (int account : {1, 2}) {
         test::choose(form.queryPage.Combo7, account - 1);
         const DataGrid* grid = form.account(account).grid;
@@ -246,8 +262,7 @@ TEST(Accessibility, ControlsWithoutALabelAreNamed)
 }
 
 // A list's prompt is its text: drawn as an item's text is, in the list's own
-// colours (enabled or disabled), and read out as its value; a list with no
-// label of its own is named by it too.
+// colours (enabled or disabled), and read out as its name and value.
 TEST(Accessibility, ListPromptsAreTheListsOwnText)
 {
     const QString prompt = QStringLiteral("Select For Accounts !");
@@ -275,19 +290,19 @@ TEST(Accessibility, ListPromptsAreTheListsOwnText)
     showActive(form);
     const struct {
         ComboList* list;
-        QString text, name;
+        QString text;
     } lists[] = {
-        {form.account(1).search.column, "Please Select a Table Name !", "Please Select a Table Name !"},
-        {form.account(3).search.column, "Please Select a Table Name !", "Please Select a Table Name !"},
-        {form.account(2).settings.kind, "Please Select a Setting !", "Please Select a Setting !"},
-        {form.queryPage.Combo7, "Select For Accounts !", "Select Account"},  // named by its frame
-        {form.queryPage.Combo8, "Select For Queries !", "Select Query"},
+        {form.account(1).search.column, "Please Select a Table Name !"},
+        {form.account(3).search.column, "Please Select a Table Name !"},
+        {form.account(2).settings.kind, "Please Select a Setting !"},
+        {form.queryPage.Combo7, "Select For Accounts !"},
+        {form.queryPage.Combo8, "Select For Queries !"},
     };
     for (const auto& shown : lists) {
         QAccessibleInterface* node = accessible(shown.list);
         ASSERT_TRUE(node);
         EXPECT_EQ(node->role(), QAccessible::ComboBox);
-        EXPECT_EQ(node->text(QAccessible::Name), shown.name) << shown.list->objectName().toStdString();
+        EXPECT_EQ(node->text(QAccessible::Name), shown.text) << shown.list->objectName().toStdString();
         EXPECT_EQ(node->text(QAccessible::Value), shown.text) << shown.list->objectName().toStdString();
     }
 
@@ -300,6 +315,100 @@ TEST(Accessibility, ListPromptsAreTheListsOwnText)
     EXPECT_EQ(form.queryPage.Combo8->text(), "Select For Queries !");
     EXPECT_EQ(events.lastValue(form.queryPage.Combo8), "Select For Queries !");
     EXPECT_EQ(accessible(form.queryPage.Combo8)->text(QAccessible::Value), "Select For Queries !");
+    EXPECT_EQ(nameOf(form.queryPage.Combo8), "Select For Queries !");
+}
+
+// The desktop's bridge carries no value text of a list: a list is named by the
+// item or prompt it shows (by its label or tooltip while it shows nothing),
+// before and after a choice; the choice's value-changed event is what the bridge
+// passes on as the name's change. Its frame reaches a screen reader through the
+// labelled-by relation.
+TEST(Accessibility, ListsAreNamedByWhatTheyShowAndLabelledByTheirFrames)
+{
+    test::TestHome home;
+    home.writeSettings("[Data1]\nCaption2=Stock Sale Price\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    const QueryControls& query = form.queryPage;
+    const VisualControls& visual = form.visualPage;
+    const CurrencySlotBoxes& currency = form.account(1).currency.slot[0];
+    enum Page { None, Query, Currency, Visual };
+    const struct {
+        Page page;
+        ComboList* list;
+        int item;  // the item chosen
+        QString before, after;
+        QString label;  // "" for a list with no label
+    } lists[] = {
+        {Query, query.Combo7, 0, "Select For Accounts !", "Stock Account", "Select Account"},
+        // The mode goes to the active filter box; the list shows its prompt again.
+        {Query, query.Combo8, 1, "Select For Queries !", "Select For Queries !", "Select Query"},
+        {Query, query.r1, 1, "Do Not Sort The Filter", "Sort A to Z The Filter", "Select Row Type"},
+        {Query, query.r2, 1, "Stock Code", "Stock Sale Price", "Select Table"},
+        {Currency, currency.table, 2, "No Currency", "Stock Sale Price", ""},
+        {Currency, currency.operation, 1, "Mathematical Process Box", " / ", ""},
+        {Visual, visual.Combo13, 1, "MS Sans Serif", "Arial Black", "Font Type"},
+        {Visual, visual.Combo14, 2, "Size 8", "Size 12", "Font Size"},
+        {Visual, visual.Combo15, 1, "Black", "Blue", "Font Color"},
+        {Visual, visual.Combo16, 1, "Normal", "Bold", "Font Effect"},
+        {Visual, visual.Combo17, 1, "Yellow", "Gray", "Background Color"},
+        {Visual, form.Combo18, 1, "Normal", "Level 1", "Transparency Level"},
+    };
+    const EventLog events;
+    Page shown = None;
+    for (const auto& c : lists) {
+        if (c.page != shown && c.page == Query)
+            clickTab(form.SSTab1, Form1::AdvancedSearchingPage);
+        else if (c.page != shown && c.page == Currency)
+            openPage(form, form.account(1), CurrencyPage);
+        else if (c.page != shown)
+            clickTab(form.SSTab1, Form1::VisualSettingsPage);
+        shown = c.page;
+        const std::string what = c.list->objectName().toStdString();
+        EXPECT_EQ(nameOf(c.list), c.before) << what << " before the choice";
+        test::choose(c.list, c.item);
+        EXPECT_EQ(nameOf(c.list), c.after) << what << " after the choice";
+        EXPECT_EQ(nameOf(c.list), c.list->text()) << what;
+        EXPECT_EQ(events.lastValue(c.list), c.after) << what;
+        EXPECT_EQ(labelsOf(c.list), c.label.isEmpty() ? QStringList() : QStringList{c.label}) << what;
+    }
+}
+
+// The lock panels show the same text whether the lock is on or off; a screen
+// reader hears the state in the name, once for every change.
+TEST(Accessibility, LockPanelsSayWhetherTheLockIsOn)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    std::optional<KeyboardLocks> keyboard;
+    form.sb1->setKeyboardLockReader([&keyboard] { return keyboard; });
+    const EventLog events;
+    auto* caps = const_cast<StatusPanel*>(form.sb1->panel(StatusBar::CapsLockPanel));
+    auto* num = const_cast<StatusPanel*>(form.sb1->panel(StatusBar::NumLockPanel));
+    const struct {
+        std::optional<KeyboardLocks> state;
+        QString caps, num;
+        int capsEvents, numEvents;  // name-changed events so far
+    } cases[] = {
+        {KeyboardLocks{true, false}, "CAPS on", "NUM off", 1, 1},
+        {KeyboardLocks{true, false}, "CAPS on", "NUM off", 1, 1},  // nothing new to say
+        {KeyboardLocks{false, false}, "CAPS off", "NUM off", 2, 1},
+        {std::nullopt, "", "", 3, 2},
+        {KeyboardLocks{false, true}, "CAPS off", "NUM on", 4, 3},
+    };
+    for (const auto& c : cases) {
+        keyboard = c.state;
+        QTest::keyClick(form.account(1).search.box, Qt::Key_CapsLock);
+        const std::string what = (c.caps + "/" + c.num).toStdString();
+        EXPECT_EQ(nameOf(caps), c.caps) << what;
+        EXPECT_EQ(nameOf(num), c.num) << what;
+        EXPECT_EQ(caps->text(), c.state ? "CAPS" : "") << what;
+        EXPECT_EQ(events.count(caps, QAccessible::NameChanged), c.capsEvents) << what;
+        EXPECT_EQ(events.count(num, QAccessible::NameChanged), c.numEvents) << what;
+    }
 }
 
 // Over every page state, the record editor and the amount dialogs, no object

@@ -16,6 +16,7 @@
 #include "support/TestHome.h"
 #include "support/UserLocale.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -514,6 +515,35 @@ TEST(RecordEditorKeys, EnterRunsTheOneEnabledActionOnce)
     press(*editor, Qt::Key_Return);
     EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(home.columnValues(1), QStringList({"renamed", "first", "second"}));
+    EXPECT_FALSE(editor->isVisible());
+}
+
+// In Delete mode the boxes are disabled: the focus is on "Delete", the one
+// control left, for a screen reader to announce; Enter there still asks first.
+TEST(RecordEditorKeys, DeleteModeFocusesDeleteAndEnterThereAsks)
+{
+    test::TestHome home;
+    home.addRecords(1, {recordOf("a"), recordOf("b")});
+    test::MessageRecorder messages;
+    Form1 form;
+    const auto editor = openEditor(form, RecordEditorMode::Delete);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor->com3);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(editor->com3);
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(node->state().focused);
+
+    messages.answerNext(false);
+    QTest::keyClick(editor->com3, Qt::Key_Return);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Are You Sure You Want to Delete This Record ? ");
+    EXPECT_EQ(home.records(1).size(), 2u);
+    EXPECT_TRUE(editor->isVisible());
+
+    messages.answerNext(true);
+    QTest::keyClick(editor->com3, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(home.records(1), std::vector<QStringList>{recordList(recordOf("b"))});
     EXPECT_FALSE(editor->isVisible());
 }
 
