@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     form.show();
     // The start-up's whole key list, read on its own thread, is in before the moves
     // are timed: the first Last Record would otherwise wait for it.
-    form.Adodc1->finishLoading();
+    form.Adodc1->fetchRest();
     constexpr int kMoves = 200;
     const auto start = Clock::now();
     for (int i = 0; i < kMoves; ++i)

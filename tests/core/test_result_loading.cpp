@@ -6,18 +6,22 @@
 #include "platform/KeyLoader.h"
 #include "platform/RecordTableModel.h"
 #include "sorting/SortStatements.h"
-#include "support/HeldCommit.h"
 #include "support/CurrentRecord.h"
+#include "support/HeldCommit.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <system_error>
 
 using namespace ldg;
@@ -360,4 +364,159 @@ TEST(KeyLoader, AStopBeforeTheReadStartsEndsItUnread)
     std::atomic<bool> stopped = true;
     EXPECT_EQ(readKeys(fx.db->handle(), "SELECT a21 FROM table1", {}, keys, &stopped), "interrupted");
     EXPECT_TRUE(keys.empty());
+}
+
+namespace {
+
+// A data source whose loader has read its whole result before `afterLoaderRead`
+// runs: what another program commits then is newer than the loader's read.
+class LoaderReadFirst : public DataSource {
+public:
+    using DataSource::DataSource;
+    std::function<void()> afterLoaderRead;
+
+protected:
+    std::unique_ptr<KeyLoader> newLoader(const RecordQuery& query, KeyList spare) override
+    {
+        auto loader = DataSource::newLoader(query, std::move(spare));
+        loader->wait();
+        if (afterLoaderRead)
+            afterLoaderRead();
+        return loader;
+    }
+};
+
+}  // namespace
+
+// In write-ahead-log mode every read sees the file as of its start: the whole
+// result is read no earlier than the first screen, so it never misses a record
+// the first screen showed.
+TEST(ResultLoading, TheWholeResultNeverMissesARecordTheFirstScreenShowed)
+{
+    test::TestHome home;
+    home.addRecords(1, {});
+    home.execute("PRAGMA journal_mode = WAL");
+    home.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO table1 (a1, a2) SELECT 'r' || i, 'name' FROM n")
+                     .arg(kLargeRecords));
+    auto db = std::make_shared<Database>(home.databaseFile());
+    LoaderReadFirst source(db, "table1");
+    source.afterLoaderRead = [&] { home.execute("INSERT INTO table1 (a1, a2) VALUES ('newcomer', '0')"); };
+    source.setRecordSource(sortQuery("table1", SortType::AToZ, 2));
+    ASSERT_EQ(source.refresh(), "");
+    std::vector<long long> firstScreen;
+    for (int i = 0; i < source.loadedCount(); ++i)
+        firstScreen.push_back(source.recordKey(i));
+
+    const int count = source.recordCount();
+    std::vector<long long> whole;
+    for (int i = 0; i < count; ++i)
+        whole.push_back(source.recordKey(i));
+    for (long long key : firstScreen)
+        EXPECT_NE(std::find(whole.begin(), whole.end(), key), whole.end()) << key;
+    EXPECT_EQ(count, kLargeRecords);
+}
+
+namespace {
+
+// A data source whose next loader reads a statement that runs until it is
+// stopped, holding the file's read lock all along.
+class EndlessLoad : public DataSource {
+public:
+    using DataSource::DataSource;
+    bool endlessNext = false;
+
+protected:
+    std::unique_ptr<KeyLoader> newLoader(const RecordQuery& query, KeyList spare) override
+    {
+        if (!std::exchange(endlessNext, false))
+            return DataSource::newLoader(query, std::move(spare));
+        return std::make_unique<KeyLoader>(
+            database().path(),
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT a21 FROM table1 "
+            "WHERE (SELECT count(*) FROM (SELECT i FROM c LIMIT 4000000000)) > 0",
+            QStringList(), std::move(spare), [] {});
+    }
+};
+
+}  // namespace
+
+// A new result while the last one still loads, beside another program whose
+// write waits for that load's read lock (rollback journal): the old read ends
+// first, the write goes through, and the new result is read without a wait.
+TEST(ResultLoading, ANewResultEndsTheOldLoadBeforeItsOwnRead)
+{
+    Fixture fx;
+    auto db = fx.db;
+    EndlessLoad source(db, "table1");
+    source.endlessNext = true;
+    source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(source.refresh(), "");
+    ASSERT_TRUE(source.loading());
+
+    // Another program's commit, once the loader holds its read lock, waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db->path().toUtf8().constData(), &other), SQLITE_OK);
+    int commit = SQLITE_OK;
+    for (int tries = 0; commit == SQLITE_OK && tries < 1000; ++tries) {
+        QThread::yieldCurrentThread();
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE table1 SET a9 = 'x'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        commit = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ASSERT_EQ(commit, SQLITE_BUSY);
+    std::thread writer([other, &commit] {
+        sqlite3_busy_timeout(other, 20000);
+        commit = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    source.setRecordSource(sortQuery("table1", SortType::ZToA, 2));
+    EXPECT_EQ(source.refresh(), "");
+    writer.join();
+    sqlite3_close(other);
+    EXPECT_EQ(commit, SQLITE_OK);
+    EXPECT_EQ(source.recordCount(), kRecords);
+    QStringList order;
+    for (int i = 0; i < kRecords; ++i)
+        order << source.row(i).values[0];
+    EXPECT_EQ(order, expectedOrder(SortType::ZToA));
+}
+
+// A flag set while the read runs (not only before it starts) ends it.
+TEST(KeyLoader, AStopDuringTheReadEndsIt)
+{
+    Fixture fx(kLargeRecords);
+    ASSERT_EQ(fx.db->open(), "");
+    std::atomic<bool> stopped = false;
+    sqlite3_create_function_v2(
+        fx.db->handle(), "stopNow", 1, SQLITE_UTF8, &stopped,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            static_cast<std::atomic<bool>*>(sqlite3_user_data(ctx))->store(true);
+            sqlite3_result_value(ctx, argv[0]);
+        },
+        nullptr, nullptr, nullptr);
+    KeyList keys;
+    EXPECT_EQ(readKeys(fx.db->handle(), "SELECT a21 FROM table1 WHERE stopNow(a21)", {}, keys, &stopped),
+              "interrupted");
+    EXPECT_LT(keys.size(), std::size_t(kLargeRecords));
+}
+
+// A retry of a rest that could not be read runs the statement being loaded, not
+// a record source set after it.
+TEST(ResultLoading, ARetryReadsTheStatementBeingLoaded)
+{
+    Fixture fx;
+    ASSERT_EQ(fx.db->open(), "");
+    test::HeldCommit other(*fx.db, "UPDATE table1 SET a9 = 'x'");
+    ASSERT_TRUE(other.waiting());
+    fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+    ASSERT_EQ(fx.source.refresh(), "");
+    ASSERT_TRUE(fx.source.loading());
+    fx.source.setRecordSource(sortQuery("table1", SortType::ZToA, 2));
+    other.commitOnWait(fx.source);  // the retry, on the program's connection, can read
+
+    QSignalSpy ended(&fx.source, &DataSource::loadingEnded);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(ended.at(0).at(0).toBool(), true);
+    EXPECT_EQ(fx.firstFields(), expectedOrder(SortType::Unsorted));
 }

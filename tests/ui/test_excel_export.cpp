@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/Database.h"
 #include "platform/SingleInstance.h"
 #include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
@@ -21,10 +22,12 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace ldg;
 
@@ -351,6 +354,38 @@ TEST(ExcelExport, AResultWhoseRestCannotBeReadExportsNothing)
     EXPECT_TRUE(opener.paths.isEmpty());
     EXPECT_EQ(fx.workbooks(), QStringList());
     EXPECT_FALSE(account.source->loading());
+}
+
+// A large result is read once, by the export itself: no first screen, no rest
+// on another thread, and no second run of the statement for the workbook.
+TEST(ExcelExport, ALargeResultIsReadOnce)
+{
+    Fixture fx;
+    Form1& form = *fx.form;
+    Account& account = form.account(1);
+    test::addNamedRecords(fx.home, 1, 600);
+    OpenerSpy opener(form);
+    QStringList reads;
+    sqlite3_trace_v2(
+        form.database().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            if (sql.contains("FROM table1") && !sql.contains("WHERE a21 = ?"))  // not a single record's read
+                static_cast<QStringList*>(context)->append(sql);
+            return 0;
+        },
+        &reads);
+    QSignalSpy appended(account.source, &DataSource::rowsAppended);
+
+    ExportToExcel(form, account);
+    sqlite3_trace_v2(form.database().handle(), 0, nullptr, nullptr);
+
+    EXPECT_TRUE(fx.messages.warnings().isEmpty());
+    ASSERT_EQ(opener.paths.size(), 1);
+    EXPECT_EQ(reads, QStringList{account.source->recordSourceText()});
+    EXPECT_FALSE(account.source->loading());
+    EXPECT_EQ(appended.count(), 0);
+    EXPECT_EQ(account.source->loadedCount(), 605);
 }
 
 // A field longer than a cell holds is cut to fit, every record is still written
