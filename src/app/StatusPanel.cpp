@@ -87,6 +87,7 @@ void StatusPanel::setText(const QString& text)
     text_ = text;
     if (sizeHint() != hint)
         updateGeometry();
+    offerWholeText();
     update(contentsRect());
     if (accessibleName().isEmpty()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -127,6 +128,28 @@ void StatusPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    const QRect room = textRoom();
+    const QString shown = textFits() ? text_ : fontMetrics().elidedText(text_, Qt::ElideRight, room.width());
+    const int direction = textDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
+    style()->drawItemText(&painter, room, int(visualAlignment()) | direction, palette(), isEnabled(), shown,
+                          foregroundRole());
+}
+
+void StatusPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    offerWholeText();
+}
+
+void StatusPanel::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        offerWholeText();
+}
+
+QRect StatusPanel::textRoom() const
+{
     const Qt::Alignment align = visualAlignment();
     QRect room = contentsRect();
     const int indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
@@ -134,8 +157,20 @@ void StatusPanel::paintEvent(QPaintEvent* event)
         room.setLeft(room.left() + indent);
     if (align & Qt::AlignRight)
         room.setRight(room.right() - indent);
-    const int direction = textDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
-    style()->drawItemText(&painter, room, int(align) | direction, palette(), isEnabled(), text_, foregroundRole());
+    return room;
+}
+
+bool StatusPanel::textFits() const
+{
+    return fontMetrics().horizontalAdvance(text_) <= textRoom().width();
+}
+
+// A cut text's whole is one hover away; a text shown whole needs no tooltip.
+void StatusPanel::offerWholeText()
+{
+    const QString tip = textFits() ? QString() : text_;
+    if (toolTip() != tip)
+        setToolTip(tip);
 }
 
 Qt::LayoutDirection StatusPanel::textDirection() const

@@ -10,7 +10,8 @@ namespace ldg {
 // the text needs changes (a label asks for that on every text, which makes the
 // status bar lay out and repaint all its panels, e.g. at every tick of the clock).
 // A screen reader gets it as a label gives it: static text named by its text, and
-// one name-changed event for every new text.
+// one name-changed event for every new text. A text wider than the panel shows
+// cut with an ellipsis, and the whole text is the panel's tooltip.
 class StatusPanel : public QFrame {
     Q_OBJECT
 public:
@@ -29,8 +30,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Where the text is drawn: inside the frame, less half an "x" on the aligned side.
+    QRect textRoom() const;
+    bool textFits() const;
+    void offerWholeText();
     Qt::LayoutDirection textDirection() const;
     Qt::Alignment visualAlignment() const;
 

@@ -1,6 +1,14 @@
 #include "platform/MessageBoxes.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ldg {
 namespace {
@@ -11,32 +19,113 @@ MessageResponder& responder()
     return r;
 }
 
+// A message box that fits the screen it opens on. Its text shows in a label as
+// usual; a text that would make the box taller than the screen's free area
+// scrolls in a read-only view in the label's place instead (a label cannot be
+// taller than Qt's widget size limit, so a view also shows all of a longer text).
+class MessageWindow : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box to its text and places it
+        if (!event->spontaneous() && fitScreen())
+            adjustPosition(parentWidget());
+    }
+
+private:
+    // The size the box may take: the screen's free area less the window frame,
+    // whose title bar is not known before the box is first framed.
+    QSize room() const
+    {
+        const QSize frame = frameGeometry().size() - size();
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        return screen()->availableGeometry().size() - QSize(frame.width(), std::max(frame.height(), titleBar));
+    }
+
+    QLabel* textLabel() const
+    {
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->text() == text())
+                return label;
+        return nullptr;
+    }
+
+    bool fitScreen()
+    {
+        const QSize free = room();
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        QLabel* label = textLabel();
+        if (height() <= free.height() || !grid || !label)
+            return false;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        auto* view = new QPlainTextEdit(this);
+        view->setReadOnly(true);
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        view->setPlainText(text());
+        view->setAccessibleName(windowTitle());
+        label->hide();
+        grid->addWidget(view, row, column, rows, columns);
+        view->show();  // the box is showing: its layout counts only shown widgets
+        // The box sizes itself to its layout's minimum again at every layout
+        // request, so the view's minimum is what keeps the box in the room.
+        const QSize size(std::min(width(), free.width()), free.height());
+        view->setMinimumSize(size);
+        grid->invalidate();
+        view->setMinimumSize(size - (grid->totalMinimumSize() - size));
+        setFixedSize(size);
+        return true;
+    }
+};
+
+struct KindLook {
+    QMessageBox::Icon icon;
+    const char* iconName;  // what a screen reader says of the icon
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+KindLook lookOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return {QMessageBox::Warning, "Warning", QMessageBox::Ok, QMessageBox::Ok};
+    case MessageKind::Question:
+        return {QMessageBox::Question, "Question", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
+    case MessageKind::Information:
+        break;
+    }
+    return {QMessageBox::Information, "Information", QMessageBox::Ok, QMessageBox::Ok};
+}
+
+// The icon is a label with a picture and no text.
+void nameIcon(QMessageBox& box, const QString& name)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(name);
+}
+
 bool show(QWidget* parent, const ShownMessage& message)
 {
     if (responder())
         return responder()(message);
 
-    QMessageBox box(parent);
+    MessageWindow box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(message.title);
     QString shown = message.text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // a two-part message shows on two lines
     box.setText(shown);
-    switch (message.kind) {
-    case MessageKind::Warning:
-        box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageKind::Question:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
-    case MessageKind::Information:
-        box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    }
+    const KindLook look = lookOf(message.kind);
+    box.setIcon(look.icon);
+    nameIcon(box, QString::fromLatin1(look.iconName));
+    box.setStandardButtons(look.buttons);
+    // Enter answers with it also while the focus is in a scrolling text.
+    box.setDefaultButton(look.defaultButton);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -8,6 +8,8 @@ class QWidget;
 namespace ldg {
 
 // Every message box of the program goes through here, so tests can answer them.
+// A box fits the screen: a text too tall for it scrolls in the box. A screen
+// reader gets the icon named by the box's kind.
 enum class MessageKind { Warning, Question, Information };
 
 struct ShownMessage {

@@ -4,9 +4,13 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 #include "support/MessageRecorder.h"
+#include "support/RealMessageBoxes.h"
 #include "support/TestHome.h"
 
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -132,4 +136,88 @@ TEST(RecordDetail, TheRoutineTakesAnyGridAndTitle)
     EXPECT_EQ(lines[0], "Q1: x1 ");
     EXPECT_EQ(lines[1], "Q2: x2 ");
     EXPECT_EQ(lines[19], "Q20:  ");
+}
+
+namespace {
+
+// The size the information box has with `text` in its usual look, a label.
+QSize usualInformationBoxSize(const QString& text, const QString& title)
+{
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.show();
+    const QSize size = box.size();
+    box.hide();
+    return size;
+}
+
+bool onScreen(const QWidget& widget, const QRect& screen)
+{
+    return screen.contains(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+}  // namespace
+
+// The detail fits the screen's free area whatever its fields hold: a text too tall
+// for it scrolls, every field of it reachable, and OK is on the screen; short
+// fields show as a label, as any message does.
+TEST(RecordDetail, ALongFieldScrollsInADetailThatFitsTheScreen)
+{
+    struct Case {
+        const char* what;
+        QString field;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"short fields", "second", false},
+        {"40,000 characters", QString(40000, QChar('w')), true},
+        // Taller than a widget can be.
+        {"100,000 emoji", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100000), true},
+    };
+    for (const Case& c : cases) {
+        test::TestHome home;
+        std::vector<QString> record(20, QString());
+        record[0] = "first";
+        record[1] = c.field;
+        record[19] = "last";
+        home.addRecords(2, {record});
+        Form1 form;
+        Account& account = form.account(2);
+        {
+            test::MessageRecorder quiet;
+            showAccount(form, account);
+        }
+        const QString text = recordDetailText(*account.grid).replace('\r', '\n');
+        bool closedByOk = false;
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            const QRect screen = box.screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box.frameGeometry())) << c.what;
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            ASSERT_TRUE(ok && ok->isVisible() && onScreen(*ok, screen)) << c.what;
+            EXPECT_EQ(box.defaultButton(), ok) << c.what;
+            auto* view = box.findChild<QPlainTextEdit*>();
+            if (c.scrolls) {
+                ASSERT_TRUE(view && view->isVisible()) << c.what;
+                // It takes the room it has.
+                EXPECT_GE(box.height(), screen.height() * 3 / 4) << c.what << ": " << box.height();
+                EXPECT_EQ(view->toPlainText(), text) << c.what;
+                // The end of the text scrolls into sight.
+                QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                EXPECT_TRUE(view->textCursor().atEnd()) << c.what;
+                EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect())) << c.what;
+            } else {
+                EXPECT_EQ(view, nullptr) << c.what;
+                EXPECT_EQ(box.size(), usualInformationBoxSize(text, box.windowTitle())) << c.what;
+            }
+            QTest::mouseClick(ok, Qt::LeftButton);
+            closedByOk = !box.isVisible();
+        });
+        ShowRecordDetails(&form, *account.grid, "Detail");
+        EXPECT_EQ(boxes.shown(), 1) << c.what;
+        EXPECT_TRUE(closedByOk) << c.what;
+    }
 }

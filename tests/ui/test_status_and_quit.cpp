@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -432,15 +433,20 @@ TEST(Layout, TheGridsAndInnerStripsFollowTheWindowSize)
 
 namespace {
 
-// The panel shows its text whole: the text fits the room the panel draws it in
-// (inside the frame, less half an "x" on the aligned side).
-bool showsWhole(const StatusPanel& panel)
+// The room the panel draws its text in: inside the frame, less half an "x" on the
+// aligned side.
+int textRoom(const StatusPanel& panel)
 {
-    const QFontMetrics metrics = panel.fontMetrics();
     int room = panel.contentsRect().width();
     if (panel.alignment() & (Qt::AlignLeft | Qt::AlignRight))
-        room -= metrics.horizontalAdvance(QLatin1Char('x')) / 2;
-    return metrics.horizontalAdvance(panel.text()) <= room;
+        room -= panel.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    return room;
+}
+
+// The panel shows its text whole: the text fits its room.
+bool showsWhole(const StatusPanel& panel)
+{
+    return panel.fontMetrics().horizontalAdvance(panel.text()) <= textRoom(panel);
 }
 
 }  // namespace
@@ -510,5 +516,67 @@ TEST(StatusBarPanels, AWiderWindowKeepsThePanelsInProportionAndTheMaximisedResol
         if (i + 1 != StatusBar::ResolutionPanel) {
             EXPECT_NEAR(wide[i], atDesign[i] * scale, 2.0) << "panel " << i + 1;
         }
+    }
+}
+namespace {
+
+// What the panel draws for `text` in its place; it then shows its own text again.
+QImage drawnAs(StatusPanel& panel, const QString& text)
+{
+    const QString own = panel.text();
+    panel.setText(text);
+    const QImage drawn = panel.grab().toImage();
+    panel.setText(own);
+    return drawn;
+}
+
+}  // namespace
+
+TEST(StatusBarPanels, ATextThatDoesNotFitShowsCutWithAnEllipsisAndIsWholeInTheTooltip)
+{
+    test::TestHome home;
+    QMainWindow window;
+    auto* bar = new StatusBar;
+    window.setStatusBar(bar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString longMessage = " A message far longer than the message panel can hold at any window size "
+                                "the program takes, so that it is always cut at the panel's edge";
+    struct Case {
+        int panel;
+        QString text;
+        int windowWidth;
+        bool cut;
+    };
+    const int design = Form1::designSize().width();
+    const Case cases[] = {
+        {StatusBar::FirstCurrencyPanel, "Turkish Lira TL = 1,234,567.89", design, true},
+        {StatusBar::FirstCurrencyPanel, "Waiting New Settings ...", design, true},
+        {StatusBar::MessagePanel, longMessage, design, true},
+        {StatusBar::FirstCurrencyPanel, "Dollar = 2,96", design, false},
+        // The same panel made wide enough again shows its text whole.
+        {StatusBar::FirstCurrencyPanel, "Turkish Lira TL = 1,234,567.89", 1600, false},
+    };
+    for (const Case& c : cases) {
+        window.resize(c.windowWidth, Form1::designSize().height());
+        bar->setPanelText(c.panel, c.text);
+        QCoreApplication::processEvents();
+        // Grabbing a picture is no change to the panel.
+        StatusPanel& panel = const_cast<StatusPanel&>(*bar->panel(c.panel));
+        const QString what = QStringLiteral("panel %1 \"%2\" in %3 px").arg(c.panel).arg(c.text).arg(panel.width());
+        ASSERT_EQ(!showsWhole(panel), c.cut) << qPrintable(what);
+        const QImage drawn = panel.grab().toImage();
+        if (c.cut) {
+            const QString elided = panel.fontMetrics().elidedText(c.text, Qt::ElideRight, textRoom(panel));
+            ASSERT_TRUE(elided.endsWith(QChar(0x2026))) << qPrintable(elided);
+            EXPECT_EQ(drawn, drawnAs(panel, elided)) << qPrintable(what);
+            EXPECT_EQ(panel.toolTip(), c.text) << qPrintable(what);
+        } else {
+            EXPECT_TRUE(panel.toolTip().isEmpty()) << qPrintable(what);
+        }
+        // A screen reader gets the whole text either way.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&panel)->text(QAccessible::Name),
+                  c.text)
+            << qPrintable(what);
     }
 }
