@@ -66,6 +66,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     const IniReadPass settingsPass;  // the load's many reads share one parse of the file
     quitRequest_ = new QuitRequestWatch(this);
+    new WindowManagerStateWatch(*this, [this] { windowManagerStateChanged(); });
     setWindowTitle(kApplicationTitle);
     buildControls();
     Form_Load();
@@ -274,17 +275,28 @@ void Form1::keepDesignSize()
         });
         return;
     }
-    if (size() == designSize() || restoring_)
-        return;
+    // Before the size: a window manager that keeps to the size steps maximises
+    // along one axis without a change of size. Asked again while restoring, too:
+    // a new one-axis maximising may come before the last one's end was seen.
     if (partlyMaximised(*this)) {
         restoring_ = true;
         leavePartialMaximise(*this);
         return;
     }
+    if (size() == designSize() || restoring_)
+        return;
     QTimer::singleShot(0, this, [this] {
         if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !partlyMaximised(*this))
             resize(designSize());
     });
+}
+
+void Form1::windowManagerStateChanged()
+{
+    // A one-axis maximising that kept the size ends without a resize to say so.
+    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !partlyMaximised(*this))
+        restoring_ = false;
+    keepDesignSize();
 }
 
 void Form1::closeByProgram()

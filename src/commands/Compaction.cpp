@@ -182,9 +182,10 @@ void removeLeftoverTemporaryDatabase(const QString& databasePath)
     // Beside the link too: that is where a compaction put it before links were followed.
     for (const QString& temporary :
          {QFileInfo(databasePath).dir().filePath(kTemporaryName), temporaryDatabasePath(databasePath)})
-        // A kill while the copy was written can leave its journal as well.
+        // A kill while the copy was written can leave its journal as well. Compaction only ever
+        // writes plain files there: a link of that name is the user's.
         for (const QString& leftover : {temporary, temporary + QStringLiteral("-journal")})
-            if (QFileInfo(leftover).isFile())
+            if (const QFileInfo info(leftover); info.isFile() && !info.isSymLink())
                 QFile::remove(leftover);
 }
 

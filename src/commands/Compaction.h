@@ -20,7 +20,8 @@ QString databaseFileBehind(const QString& databasePath);
 QString temporaryDatabasePath(const QString& databasePath);
 
 // Removes the "Temporary Database.db" and its "-journal" that a compaction cut short
-// left beside the database file or beside a link to it; nothing else.
+// left beside the database file or beside a link to it; nothing else (no link of
+// those names, whether or not it leads anywhere).
 void removeLeftoverTemporaryDatabase(const QString& databasePath);
 
 // Compacts the database file `databasePath` (the file a link points to) through

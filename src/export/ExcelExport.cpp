@@ -78,16 +78,20 @@ void showWaiting(Form1& form)
     form.sb1->repaint();  // seen while the workbook is written, without running the event loop
 }
 
-// Tells which cells of a written workbook hold less than their field.
+// Tells which cells of a written workbook hold less than their field, and why.
 QString cutCellsText(const CutCells& cut)
 {
     const QString where = QStringLiteral("record %1, column %2.").arg(cut.firstRecord).arg(cut.firstColumn);
+    QString reason = QStringLiteral("a cell holds at most 32,767 characters");
+    if (cut.byEscapes > 0) {
+        reason += QStringLiteral(", and the workbook library counts each NUL, U+FFFE, U+FFFF and literal "
+                                 "\"_xHHHH_\" of a text as 7 of them");
+        if (cut.count > 1)
+            reason += QStringLiteral(", which cut %1 of these cells shorter").arg(cut.byEscapes);
+    }
     const QString detail =
-        cut.count == 1
-            ? QStringLiteral("1 cell was cut short (a cell holds at most 32,767 characters): ") + where
-            : QStringLiteral("%1 cells were cut short (a cell holds at most 32,767 characters); the first is ")
-                      .arg(cut.count) +
-                  where;
+        cut.count == 1 ? QStringLiteral("1 cell was cut short (%1): %2").arg(reason, where)
+                       : QStringLiteral("%1 cells were cut short (%2); the first is %3").arg(cut.count).arg(reason, where);
     return kCutText + QLatin1Char('\r') + detail;
 }
 

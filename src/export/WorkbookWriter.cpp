@@ -163,14 +163,20 @@ qsizetype cellFit(QStringView text)
     return text[n - 1].isHighSurrogate() && text[n].isLowSurrogate() ? n - 1 : n;
 }
 
-// The longest start of `text` that the library takes for a cell: it counts the
-// characters of the encoded text, an escape of ours as its 7, against the limit.
+// The longest start of `text` that the library takes for a cell, never ending inside
+// a surrogate pair: it counts the characters of the encoded text against the limit,
+// an escape of ours as its 7. The escape of a literal's "_" is counted where the
+// literal ends: a start that cuts the literal leaves its "_" plain.
 qsizetype libraryFit(QStringView text)
 {
     qsizetype counted = 0, i = 0;
     while (i < text.size()) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const int cost = !pair && (needsOwnEscape(text[i].unicode()) || escapeAt(text, i)) ? 7 : 1;
+        qsizetype cost = 1;
+        if (!pair && needsOwnEscape(text[i].unicode()))
+            cost += 6;
+        if (i >= 6 && escapeAt(text, i - 6))
+            cost += 6;
         if (counted + cost > kCellCharacters)
             break;
         counted += cost;
@@ -388,9 +394,13 @@ int WorkbookWriter::writeField(int column, QStringView field)
         encodeSheetText(field.first(length), cell_);
     }
     const int rc = writeCell(column, cell_.constData(), cell_.size());
-    if (rc == LXW_NO_ERROR && length < field.size() && cut_.count++ == 0) {
-        cut_.firstRecord = records_ + 1;
-        cut_.firstColumn = column + 1;
+    if (rc == LXW_NO_ERROR && length < field.size()) {
+        if (cut_.count++ == 0) {
+            cut_.firstRecord = records_ + 1;
+            cut_.firstColumn = column + 1;
+        }
+        if (length < cellFit(field))
+            ++cut_.byEscapes;
     }
     return rc;
 }

@@ -25,11 +25,14 @@ bool isPlainNumber(const char* text);
 
 // The cells written shorter than their text, because a worksheet cell holds no
 // more: how many, and the first one's record (counted from 1 in the order the
-// records were written) and column (1 to 20).
+// records were written) and column (1 to 20). Of those, `byEscapes` hold less than
+// a cell could: libxlsxwriter counts its limit on the text as written, where each
+// NUL, U+FFFE, U+FFFF and the "_" of each literal "_xHHHH_" takes 7 characters.
 struct CutCells {
     long long count = 0;
     long long firstRecord = 0;
     int firstColumn = 0;
+    long long byEscapes = 0;
 };
 
 // True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FEFF,
@@ -45,9 +48,9 @@ void removeUnfinishedWorkbooks(const QString& folder);
 // memory does not grow with the number of rows. Every worksheet starts with the
 // captions row; a worksheet that is full continues on a new one. A plain number
 // becomes a number cell, any other text a text cell, an empty value no cell. Each
-// text reads back as it was given, but for a text longer than a cell holds: that
-// cell takes as much of it as it holds, never part of a character, and cutCells()
-// counts it.
+// text reads back as it was given, but for a text longer than a cell holds, or
+// than libxlsxwriter takes once escaped (see CutCells): that cell takes as much of
+// it as it can, never part of a character, and cutCells() counts it.
 //
 // The file is written under a temporary name in the folder of `path` and gets
 // its name by close() only when complete: a killed write leaves nothing under

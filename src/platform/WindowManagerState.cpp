@@ -1,7 +1,10 @@
 #include "platform/WindowManagerState.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 // Xlib comes last: its macros (Bool, None, Status, KeyPress) clash with Qt's names.
 #include <X11/Xatom.h>
@@ -68,6 +71,29 @@ void leavePartialMaximise(const QWidget& window)
     request.xclient.data.l[3] = 1;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
+}
+
+WindowManagerStateWatch::WindowManagerStateWatch(QWidget& window, std::function<void()> changed)
+    : QObject(&window), window_(window), changed_(std::move(changed))
+{
+    Display* display = x11Display();
+    if (!display)
+        return;
+    stateAtom_ = atom(display, "_NET_WM_STATE");
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool WindowManagerStateWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->atom == stateAtom_ && window_.internalWinId() && notify->window == window_.internalWinId())
+        QMetaObject::invokeMethod(this, changed_, Qt::QueuedConnection);
+    return false;
 }
 
 }  // namespace ldg

@@ -1,4 +1,8 @@
 #pragma once
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <functional>
 
 class QWidget;
 
@@ -14,5 +18,21 @@ bool partlyMaximised(const QWidget& window);
 // Asks the window manager to end both one-axis maximisings; it then gives the
 // window back the size and place it had before.
 void leavePartialMaximise(const QWidget& window);
+
+// Calls `changed`, once the event at hand is done, whenever the window manager
+// changes the states it holds for `window` (_NET_WM_STATE). A one-axis maximising
+// that leaves the size and place as they were (xfwm4 keeps to the size steps)
+// brings no other event. Lives as long as `window`, its parent.
+class WindowManagerStateWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    WindowManagerStateWatch(QWidget& window, std::function<void()> changed);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    QWidget& window_;
+    std::function<void()> changed_;
+    unsigned long stateAtom_ = 0;
+};
 
 }  // namespace ldg

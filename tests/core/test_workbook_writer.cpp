@@ -268,6 +268,44 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
     EXPECT_EQ(fx.cut.firstColumn, 2);
 }
 
+// libxlsxwriter counts its limit on the text as written, where a NUL and the "_"
+// of a literal "_xHHHH_" take 7 characters: such a text keeps all that the
+// library takes (a literal cut at the end stays plain, 1 character each), and
+// the cell is counted apart from those cut at the cell's own limit.
+TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
+{
+    const QString literals = repeated(QStringLiteral("_x000D_"), 4681);  // 32,767 units, 60,853 written
+    const QString literalAtTheEnd = QString(kCellCharacters - 7, QLatin1Char('x')) + QStringLiteral("_x0041_");
+    const struct {
+        QString field;
+        qsizetype kept;
+        bool byEscapes;
+    } cases[] = {
+        {QString(5000, QChar(0)), 32767 / 7, true},
+        {literals, 2520 * 7 + 6, true},  // 2,520 escaped literals and a plain "_x000D"
+        {literalAtTheEnd, kCellCharacters - 1, true},
+        {QString(kCellCharacters, QChar(0xFFFF)) + QStringLiteral("+"), 32767 / 7, true},
+        {QString(40000, QChar(1)), kCellCharacters, false},  // the library's own escapes count 1
+    };
+    Fixture fx;
+    std::vector<std::vector<QString>> records;
+    for (const auto& c : cases)
+        records.push_back({QStringLiteral("r"), c.field});
+    fx.home.addRecords(1, records);
+    ASSERT_EQ(fx.write(kAllByKey), "");
+
+    const auto sheets = test::readWorkbook(fx.path);
+    long long byEscapes = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QString cell = sheets[0].rowTexts(int(i) + 2, 2)[1];
+        EXPECT_EQ(cell.size(), cases[i].kept) << "record " << i + 1;
+        EXPECT_TRUE(cell == cases[i].field.left(cases[i].kept)) << "record " << i + 1;
+        byEscapes += cases[i].byEscapes;
+    }
+    EXPECT_EQ(fx.cut.count, qsizetype(std::size(cases)));
+    EXPECT_EQ(fx.cut.byEscapes, byEscapes);
+}
+
 TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
 {
     // A stored value (SQL) and the text the grid shows for it.

@@ -169,6 +169,16 @@ void WindowManagerDriver::requestStates(const QWidget& window, bool add, const Q
     XSync(display(), False);
 }
 
+void WindowManagerDriver::setStatesAsWindowManager(const QWidget& window, const QList<QByteArray>& states)
+{
+    QList<Atom> atoms;
+    for (const QByteArray& state : states)
+        atoms << atom(state.constData());
+    XChangeProperty(display(), window.winId(), atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.constData()), int(atoms.size()));
+    XSync(display(), False);
+}
+
 QList<QByteArray> WindowManagerDriver::states(const QWidget& window) const
 {
     return atomList(window, "_NET_WM_STATE");

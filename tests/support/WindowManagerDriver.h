@@ -34,6 +34,10 @@ public:
     // Asks the window manager to add or remove the named _NET_WM_STATE states, as
     // a pager or a key binding does.
     void requestStates(const QWidget& window, bool add, const QList<QByteArray>& states);
+    // Writes the window's _NET_WM_STATE as a window manager does when it takes up
+    // such a request but changes neither size nor place (xfwm4, kept to the size
+    // steps, maximising along one axis).
+    void setStatesAsWindowManager(const QWidget& window, const QList<QByteArray>& states);
     // The window's _NET_WM_STATE and _NET_WM_ALLOWED_ACTIONS, by name.
     QList<QByteArray> states(const QWidget& window) const;
     QList<QByteArray> allowedActions(const QWidget& window) const;

@@ -225,3 +225,34 @@ TEST(CompactionLeftover, TheNextStartRemovesTheTemporaryDatabaseAndNothingElse)
         EXPECT_EQ(QFileInfo(database).isSymLink(), linked);
     }
 }
+
+// Compaction writes plain files only: a link under a leftover's name is the user's,
+// whether it leads to a file or nowhere, and the start leaves it and its file alone.
+TEST(CompactionLeftover, TheStartLeavesLinksOfThoseNamesAlone)
+{
+    for (const bool journalDangles : {false, true}) {
+        SCOPED_TRACE(journalDangles ? "journal name dangles" : "database name dangles");
+        test::TestHome home;
+        const QString folder = QFileInfo(home.databaseFile()).path();
+        QDir().mkpath(folder);
+        const QString target = home.root() + "/notes.db";
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own");
+        file.close();
+        const QString temporary = folder + "/Temporary Database.db";
+        const QString journal = temporary + "-journal";
+        const QString toFile = journalDangles ? temporary : journal;
+        const QString dangling = journalDangles ? journal : temporary;
+        ASSERT_TRUE(QFile::link(target, toFile));
+        ASSERT_TRUE(QFile::link(home.root() + "/gone.db", dangling));
+
+        SingleInstance instance(instanceLockPath());
+        const auto host = Main(instance);
+        ASSERT_NE(host, nullptr);
+        for (const QString& link : {toFile, dangling})
+            EXPECT_TRUE(QFileInfo(link).isSymLink()) << qPrintable(link);
+        EXPECT_EQ(QFileInfo(toFile).symLinkTarget(), target);
+        EXPECT_EQ(fileBytes(target), "the user's own");
+    }
+}

@@ -389,8 +389,8 @@ TEST(ExcelExport, ALargeResultIsReadOnce)
 }
 
 // A field longer than a cell holds is cut to fit, every record is still written
-// and the workbook opened, and a warning says how many cells were cut and where
-// the first one is; a workbook that cannot be opened is reported after it.
+// and the workbook opened, and a warning says how many cells were cut, why, and
+// where the first one is; a workbook that cannot be opened is reported after it.
 TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysHowManyAndWhere)
 {
     const QString heading = "Some Texts Were Too Long for The Workbook ! \r";
@@ -409,6 +409,17 @@ TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysHowManyAndWhere)
          false,
          {heading + "3 cells were cut short (a cell holds at most 32,767 characters); the first is record 2, column 3.",
           "The Workbook Could Not Be Opened ! \r"}},
+        {"one cell of NULs, which fits a cell",
+         {"a5 = CAST(zeroblob(5000) AS TEXT)", ""},
+         true,
+         {heading + "1 cell was cut short (a cell holds at most 32,767 characters, and the workbook library counts each "
+                    "NUL, U+FFFE, U+FFFF and literal \"_xHHHH_\" of a text as 7 of them): record 2, column 5."}},
+        {"two cells, one of them of literal escapes",
+         {"a3 = printf('%.32768c', 'x')", "a4 = replace(printf('%.4681c', 'x'), 'x', '_x000D_')"},
+         true,
+         {heading + "2 cells were cut short (a cell holds at most 32,767 characters, and the workbook library counts "
+                    "each NUL, U+FFFE, U+FFFF and literal \"_xHHHH_\" of a text as 7 of them, which cut 1 of these "
+                    "cells shorter); the first is record 2, column 3."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -182,3 +182,18 @@ TEST_F(WindowStates, AnyOtherStateOrSizeComesBackToTheDesignSizeInPlace)
         EXPECT_TRUE(backInPlace()) << c.what << ": " << where().toStdString();
     }
 }
+
+// A window manager that keeps to the size steps maximises along one axis without
+// a change of size or place (xfwm4 does so): the state alone is handed back, each
+// time, and a maximising after it maximises.
+TEST_F(WindowStates, AOneAxisMaximisingThatKeepsTheSizeIsHandedBack)
+{
+    for (const char* state : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) {
+        wm.setStatesAsWindowManager(form, {state});
+        EXPECT_TRUE(backInPlace()) << state << ": " << where().toStdString();
+    }
+    form.showMaximized();
+    EXPECT_TRUE(maximised()) << where().toStdString();
+    form.showNormal();
+    EXPECT_TRUE(backInPlace()) << where().toStdString();
+}
