@@ -419,8 +419,8 @@ TEST(ResultLoading, TheWholeResultNeverMissesARecordTheFirstScreenShowed)
 
 namespace {
 
-// A data source whose next loader reads a statement that runs until it is
-// stopped, holding the file's read lock all along.
+// A data source whose next loader reads a statement that runs far longer than
+// the test (until it is stopped), holding the file's read lock all along.
 class EndlessLoad : public DataSource {
 public:
     using DataSource::DataSource;
@@ -434,7 +434,7 @@ protected:
         return std::make_unique<KeyLoader>(
             database().path(),
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT a21 FROM table1 "
-            "WHERE (SELECT count(*) FROM (SELECT i FROM c LIMIT 4000000000)) > 0",
+            "WHERE (SELECT count(*) FROM (SELECT i FROM c LIMIT 200000000)) > 0",
             QStringList(), std::move(spare), [] {});
     }
 };
