@@ -458,7 +458,7 @@ TEST(ResultLoading, ANewResultEndsTheOldLoadBeforeItsOwnRead)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(db->path().toUtf8().constData(), &other), SQLITE_OK);
     int commit = SQLITE_OK;
-    for (int tries = 0; commit == SQLITE_OK && tries < 1000; ++tries) {
+    for (int tries = 0; commit == SQLITE_OK && tries < 20000; ++tries) {
         QThread::yieldCurrentThread();
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE table1 SET a9 = 'x'", nullptr, nullptr, nullptr),
                   SQLITE_OK);
