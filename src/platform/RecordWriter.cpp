@@ -10,6 +10,22 @@
 #include <vector>
 
 namespace ldg {
+namespace {
+
+// Steps `read`, a statement of one record's fields by its key; "" when it
+// found the record.
+QString readRecord(sqlite3* db, Statement& read, long long key)
+{
+    if (!read.ok())
+        return lastError(db);
+    read.bind(1, key);
+    const int rc = read.step();
+    if (rc == SQLITE_DONE)
+        return kRecordGoneText;
+    return rc == SQLITE_ROW ? QString() : lastError(db);
+}
+
+}  // namespace
 
 RecordWriter::RecordWriter(std::shared_ptr<Database> database, QString table)
     : database_(std::move(database)), table_(std::move(table))
@@ -36,14 +52,8 @@ QString RecordWriter::checkHolds(sqlite3* db, long long key, const StoredFields&
 {
     Statement st(db, QStringLiteral("SELECT ") + userFieldsList() + QStringLiteral(" FROM ") + table_ +
                          QStringLiteral(" WHERE a21 = ?"));
-    if (!st.ok())
-        return lastError(db);
-    st.bind(1, key);
-    const int rc = st.step();
-    if (rc == SQLITE_DONE)
-        return kRecordGoneText;
-    if (rc != SQLITE_ROW)
-        return lastError(db);
+    if (QString error = readRecord(db, st, key); !error.isEmpty())
+        return error;
     return storedFields(st.handle()) == expected ? QString() : kRecordChangedText;
 }
 
@@ -113,29 +123,23 @@ RecordWriter::FieldWrite RecordWriter::changeField(long long key, int k, const F
         return {QStringLiteral("there is no field a%1").arg(k), false};
     bool readable = false;
     const QString error = inTransaction([&](sqlite3* db) {
-            QString stored;
-            {
-                Statement read(db, QStringLiteral("SELECT ") + fieldName(k) + QStringLiteral(" FROM ") + table_ +
-                                       QStringLiteral(" WHERE a21 = ?"));
-                if (!read.ok())
-                    return lastError(db);
-                read.bind(1, key);
-                const int rc = read.step();
-                if (rc == SQLITE_DONE)
-                    return kRecordGoneText;
-                if (rc != SQLITE_ROW)
-                    return lastError(db);
-                stored = read.text(0);
-            }
-            readable = true;
-            QString refusal;
-            const std::optional<QString> value = change(stored, refusal);
-            if (!value)
-                return refusal;
-            return runOne(db,
-                          QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
-                              QStringLiteral(" = ? WHERE a21 = ?"),
-                          std::span(&*value, 1), key);
+        QString stored;
+        {
+            Statement read(db, QStringLiteral("SELECT ") + fieldName(k) + QStringLiteral(" FROM ") + table_ +
+                                   QStringLiteral(" WHERE a21 = ?"));
+            if (QString failed = readRecord(db, read, key); !failed.isEmpty())
+                return failed;
+            stored = read.text(0);
+        }
+        readable = true;
+        QString refusal;
+        const std::optional<QString> value = change(stored, refusal);
+        if (!value)
+            return refusal;
+        return runOne(db,
+                      QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
+                          QStringLiteral(" = ? WHERE a21 = ?"),
+                      std::span(&*value, 1), key);
     });
     return {error, readable};
 }
