@@ -46,7 +46,8 @@ void NavigateRecords(Form1& form, NavigationMove which)
     if (!target)
         return;
     DataSource& source = *target.account->source;
-    const bool empty = !source.hasResult() || source.recordCount() == 0;
+    // A loading result is never empty: knowing that takes no wait.
+    const bool empty = !source.hasResult() || source.loadedCount() == 0;
     const bool onQueryPage = target.grid != target.account->grid;
     QString message;
     if (!empty)

@@ -67,7 +67,6 @@ QString RecordsWorkbook::addRow(sqlite3_stmt* row)
         if (!addField(row, k, writer_))
             return writer_.error();
     writer_.endRecord();
-    ++records_;
     return {};
 }
 

@@ -30,7 +30,6 @@ public:
     const QString& error() const { return writer_.error(); }
     // Writes the statement's row, whose first columns are a1..a20; "" or why not.
     QString addRow(sqlite3_stmt* row);
-    int records() const { return records_; }
     // Writes the file; "" or why not. `cut`, when given, receives the cells
     // written shorter than their field.
     QString close(CutCells* cut = nullptr);
@@ -38,7 +37,6 @@ public:
 
 private:
     WorkbookWriter writer_;
-    int records_ = 0;
 };
 
 // Writes the records that `query` selects on `db`, in its order, under `captions`

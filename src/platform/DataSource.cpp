@@ -49,31 +49,14 @@ std::unique_ptr<KeyLoader> DataSource::newLoader(const RecordQuery& query, KeyLi
 
 QString DataSource::refresh()
 {
-    if (!recordSource_)
-        return kNoRecordSourceText;
-    if (QString error = openDatabase(); !error.isEmpty())
-        return error;
-    const long long chosen = currentKey();
-    database_->removeBackgroundRead(this);
-    const LoadingResult::Loaded loaded = result_.load(*recordSource_);
-    if (!loaded.error.isEmpty()) {
-        if (loaded.restored) {
-            showRestored(chosen);
-            emit loadingEnded(false);
-        }
-        return loaded.error;
-    }
-    showNewResult();
-    watchLoading();
-    return {};
+    return load([this](const RecordQuery& query) { return result_.load(query); });
 }
 
 QString DataSource::refreshWhole()
 {
     const long long chosen = currentKey();
     if (QString error = refresh(); !error.isEmpty()) {
-        if (result_.statement())
-            recordSource_ = result_.statement();
+        keepShownStatement();
         return error;
     }
     // Nobody chose a record in a result that failed before it was whole: the
@@ -86,24 +69,37 @@ QString DataSource::refreshWhole()
 
 QString DataSource::refreshThrough(const std::function<QString(sqlite3_stmt*)>& eachRow)
 {
+    QString error = load([&](const RecordQuery& query) { return result_.loadThrough(query, eachRow); });
+    if (!error.isEmpty())
+        keepShownStatement();
+    return error;
+}
+
+QString DataSource::load(const std::function<LoadingResult::Loaded(const RecordQuery&)>& run)
+{
     if (!recordSource_)
         return kNoRecordSourceText;
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
     const long long chosen = currentKey();
     database_->removeBackgroundRead(this);
-    const LoadingResult::Loaded loaded = result_.loadThrough(*recordSource_, eachRow);
+    const LoadingResult::Loaded loaded = run(*recordSource_);
     if (!loaded.error.isEmpty()) {
         if (loaded.restored) {
             showRestored(chosen);
             emit loadingEnded(false);
         }
-        if (result_.statement())
-            recordSource_ = result_.statement();
         return loaded.error;
     }
     showNewResult();
+    watchLoading();
     return {};
+}
+
+void DataSource::keepShownStatement()
+{
+    if (result_.statement())
+        recordSource_ = result_.statement();
 }
 
 void DataSource::showNewResult()

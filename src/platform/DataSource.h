@@ -174,6 +174,11 @@ protected:
 
 private:
     QString openDatabase();
+    // Runs the record source through `run` (a load of LoadingResult) and shows
+    // its result; on failure a load it stopped gives way to the last complete one.
+    QString load(const std::function<LoadingResult::Loaded(const RecordQuery&)>& run);
+    // After a failed refresh: the statement of the result shown is the record source again.
+    void keepShownStatement();
     // Makes the loaded keys the result shown, with the first record current.
     void showNewResult();
     // Shows the result after a failed load brought the previous one back.
