@@ -4,6 +4,7 @@
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
 #include "app/Form1.h"
+#include "platform/WindowManagerState.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 #include "support/WindowManagerDriver.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ldg;
 
@@ -167,16 +170,20 @@ TEST_F(WindowStates, AnyOtherStateOrSizeComesBackToTheDesignSizeInPlace)
         {"full screen", {"_NET_WM_STATE_FULLSCREEN"}},
         {"a resize request", {}},
     };
+    // The window manager's states for the window changed: it may act by that
+    // alone, and the window may hand a state back before any change of size.
+    const auto stateChanges = std::make_shared<int>(0);
+    new WindowManagerStateWatch(form, [stateChanges] { ++*stateChanges; });
     for (const Case& c : cases) {
         NormalSizes sizes(form);
+        const int statesBefore = *stateChanges;
         if (c.states.isEmpty()) {
             form.resize(design + QSize(150, 80));
         } else {
             wm.requestStates(form, true, c.states);
-            // The window manager has acted once the window changed.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return sizes.changes > 0; },
-                kWindowManagerTimeout))
+            // The window manager has acted once the window or its states changed.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sizes.changes > 0 || *stateChanges > statesBefore; },
+                                        kWindowManagerTimeout))
                 << c.what;
         }
         EXPECT_TRUE(backInPlace()) << c.what << ": " << where().toStdString();
