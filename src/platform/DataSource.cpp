@@ -54,17 +54,11 @@ QString DataSource::refresh()
 
 QString DataSource::refreshWhole()
 {
-    const long long chosen = currentKey();
     if (QString error = refresh(); !error.isEmpty()) {
         keepShownStatement();
         return error;
     }
-    // Nobody chose a record in a result that failed before it was whole: the
-    // record current before it stays current.
-    const QString error = completeLoading(currentKey(), false);
-    if (!error.isEmpty() && currentKey() != chosen)
-        moveTo(result_.indexOf(chosen));
-    return error;
+    return completeLoading(std::nullopt, false);
 }
 
 QString DataSource::refreshThrough(const std::function<QString(sqlite3_stmt*)>& eachRow)
@@ -81,7 +75,7 @@ QString DataSource::load(const std::function<LoadingResult::Loaded(const RecordQ
         return kNoRecordSourceText;
     if (QString error = openDatabase(); !error.isEmpty())
         return error;
-    const long long chosen = currentKey();
+    const long long chosen = keyToRestore();
     database_->removeBackgroundRead(this);
     const LoadingResult::Loaded loaded = run(*recordSource_);
     if (!loaded.error.isEmpty()) {
@@ -92,6 +86,7 @@ QString DataSource::load(const std::function<LoadingResult::Loaded(const RecordQ
         return loaded.error;
     }
     showNewResult();
+    keptBeforeLoad_ = chosen;
     watchLoading();
     return {};
 }
@@ -123,19 +118,21 @@ void DataSource::showRestored(long long chosen)
 void DataSource::watchLoading()
 {
     if (result_.loading())
-        database_->addBackgroundRead(this, [this] { completeLoading(currentKey(), true); });
+        database_->addBackgroundRead(this, [this] { completeLoading(std::nullopt, true); });
 }
 
 void DataSource::takeLoadedKeys()
 {
     if (result_.restRead())
-        completeLoading(currentKey(), true);
+        completeLoading(std::nullopt, true);
 }
 
-QString DataSource::completeLoading(long long chosen, bool announceFailure)
+QString DataSource::completeLoading(std::optional<long long> named, bool announceFailure)
 {
     if (!result_.loading())
         return {};
+    const long long chosen = named.value_or(currentKey());
+    const long long restored = named.value_or(keyToRestore());
     database_->removeBackgroundRead(this);
     const LoadingResult::Completed done = result_.complete([this] { emit waitStarted(); });
     switch (done.end) {
@@ -151,7 +148,7 @@ QString DataSource::completeLoading(long long chosen, bool announceFailure)
         emit currentChanged(currentRecord());
         break;
     case LoadingResult::End::Restored:
-        showRestored(chosen);
+        showRestored(restored);
         break;
     }
     if (done.waited)
@@ -178,12 +175,12 @@ bool DataSource::whenComplete(QObject* context, std::function<void(bool)> then)
 
 void DataSource::fetchRest()
 {
-    completeLoading(currentKey(), true);
+    completeLoading(std::nullopt, true);
 }
 
 int DataSource::recordCount()
 {
-    completeLoading(currentKey(), true);
+    completeLoading(std::nullopt, true);
     return loadedCount();
 }
 
@@ -193,8 +190,14 @@ long long DataSource::currentKey() const
     return current < 0 ? 0 : result_.keys()[std::size_t(current)];
 }
 
+long long DataSource::keyToRestore() const
+{
+    return result_.loading() && keptBeforeLoad_ ? *keptBeforeLoad_ : currentKey();
+}
+
 void DataSource::moveTo(int position)
 {
+    keptBeforeLoad_.reset();  // a move is the user's choice in the result shown
     position_ = position;
     emit currentChanged(currentRecord());
 }
@@ -209,7 +212,7 @@ bool DataSource::moveFirst()
 
 bool DataSource::moveLast()
 {
-    completeLoading(currentKey(), true);
+    completeLoading(std::nullopt, true);
     if (loadedCount() == 0)
         return false;
     moveTo(loadedCount() - 1);
@@ -227,7 +230,7 @@ bool DataSource::movePrevious()
 bool DataSource::moveNext()
 {
     if (position_ + 1 >= loadedCount())
-        completeLoading(currentKey(), true);
+        completeLoading(std::nullopt, true);
     if (eof())
         return false;
     moveTo(position_ + 1);
@@ -244,7 +247,7 @@ void DataSource::setCurrentRecord(int index)
 const RecordRow& DataSource::rowView(int index, RowWait wait)
 {
     if (index >= loadedCount())
-        completeLoading(currentKey(), true);
+        completeLoading(std::nullopt, true);
     if (index < 0 || index >= loadedCount())
         return rows_.failure(RowState::Missing);
     return rows_.view(result_.keys()[std::size_t(index)], wait);
@@ -254,7 +257,7 @@ long long DataSource::recordKey(int index)
 {
     // A loaded row is the one the caller sees: only a row past them waits.
     if (index >= loadedCount())
-        completeLoading(currentKey(), true);
+        completeLoading(std::nullopt, true);
     return index >= 0 && index < loadedCount() ? result_.keys()[std::size_t(index)] : 0;
 }
 
@@ -332,7 +335,7 @@ RecordRow DataSource::readRecord(long long key, StoredFields* stored)
 
 QString DataSource::addNew(const RecordFields& values)
 {
-    completeLoading(currentKey(), true);  // the new record joins the end of the whole result
+    completeLoading(std::nullopt, true);  // the new record joins the end of the whole result
     long long key = 0;
     if (QString error = writer_.insert(values, key); !error.isEmpty())
         return error;

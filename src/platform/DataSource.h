@@ -33,8 +33,9 @@ class KeyLoader;
 // user chose, taken when it was chosen, and the data source resolves it after
 // whatever waiting is needed. Found, the command acts on it; gone, it is refused
 // with kRecordGoneText; when the rest of a loading result cannot be read, the
-// previous result comes back, with the chosen record current where it holds it,
-// and the command is refused with the reason. Every write goes through the
+// previous result comes back, with the chosen record current where it holds it
+// (with no choice in the new result: the record current before it), and the
+// command is refused with the reason. Every write goes through the
 // RecordWriter. Every failure comes back as SQLite's message; "" means success.
 //
 // Positions follow a record set's rules: before the first record (beginning of
@@ -186,11 +187,15 @@ private:
     void watchLoading();
     // The loader's report, on the window thread.
     void takeLoadedKeys();
-    // Waits for a loading result. The whole result keeps `chosen` current where
-    // it holds it; a rest that cannot be read brings the previous result back,
-    // with `chosen` current where it holds it, else none. "" or why.
-    QString completeLoading(long long chosen, bool announceFailure);
+    // Waits for a loading result. The whole result keeps the record `named` (a
+    // command's), else the current one, current where it holds it; a rest that
+    // cannot be read brings the previous result back with `named`, else
+    // keyToRestore(), current where it holds it, else none. "" or why.
+    QString completeLoading(std::optional<long long> named, bool announceFailure);
     long long currentKey() const;  // 0 when there is no current record
+    // The record to make current should the previous result come back: the one
+    // the user chose in a loading result, else the one current before it loaded.
+    long long keyToRestore() const;
     void moveTo(int position);
 
     std::shared_ptr<Database> database_;
@@ -200,6 +205,9 @@ private:
     RowCache rows_;
     RecordWriter writer_;
     int position_ = -1;
+    // While a result loads and the user has chosen no record in it: the record
+    // current before, not the first one that the new result made current.
+    std::optional<long long> keptBeforeLoad_;
     int refreshNumber_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <optional>
 
 using namespace ldg;
@@ -189,5 +190,55 @@ TEST(DataSourceDoor, AFailedLoadBringsThePreviousResultBackAndRefusesTheCommand)
         other.reset();
         EXPECT_EQ(fx.source.recordCount(), kRecords / 2);
         EXPECT_FALSE(fx.home.columnValues(1).contains("written"));
+    }
+}
+
+// The same when the user chose no record in the new result: the record current
+// before the refresh is current again, not the one the new result began with.
+TEST(DataSourceDoor, AFailedLoadNobodyChoseInKeepsTheRecordCurrentBefore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DataSource&, test::HeldCommit&)> failLoad;
+    };
+    const Case cases[] = {
+        {"the rest ends in the background",
+         [](DataSource& source, test::HeldCommit&) {
+             QSignalSpy ended(&source, &DataSource::loadingEnded);
+             ASSERT_EQ(source.refresh(), "");
+             ASSERT_TRUE(ended.wait(20000));
+             EXPECT_FALSE(ended.at(0).at(0).toBool());
+         }},
+        {"the count waits for the rest",
+         [](DataSource& source, test::HeldCommit&) {
+             ASSERT_EQ(source.refresh(), "");
+             source.recordCount();
+         }},
+        {"a refresh waits for its whole result", [](DataSource& source, test::HeldCommit&) { EXPECT_NE(source.refreshWhole(), ""); }},
+        {"a newer refresh cannot read at all",
+         [](DataSource& source, test::HeldCommit& other) {
+             ASSERT_EQ(source.refresh(), "");
+             other.releaseRead();
+             EXPECT_NE(source.refresh(), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoorFixture fx(sortQuery("table1", SortType::Unsorted, 0));
+        fx.source.setCurrentRecord(42);
+        const QString previous = fx.source.recordSourceText();
+        std::optional<test::HeldCommit> other(std::in_place, *fx.db, "UPDATE table1 SET a9 = 'x'");
+        ASSERT_TRUE(other->waiting());
+        // Its first record is the previous result's record 0.
+        fx.source.setRecordSource(RecordQuery{"table1", "a21 % 10 < 5", {}, "a21"});
+        other->releaseReadOnWait(fx.source);
+
+        c.failLoad(fx.source, *other);
+        EXPECT_FALSE(fx.source.loading());
+        EXPECT_EQ(fx.source.recordSourceText(), previous);
+        EXPECT_EQ(fx.source.currentRecord(), 42);
+        other.reset();
+        EXPECT_EQ(fx.source.recordCount(), kRecords);
+        EXPECT_EQ(fx.source.field("a1"), "r43");
     }
 }
