@@ -62,30 +62,9 @@ int LoadingResult::indexOf(long long key) const
 LoadingResult::Loaded LoadingResult::load(const RecordQuery& query)
 {
     const bool wasLoading = stopLoading();
-    sqlite3* db = database_->handle();
     KeyList first;
     std::unique_ptr<KeyLoader> loader;
-    QString error;
-    {
-        // The snapshot is taken by the first read below, before any loader
-        // starts: the whole result is never older than the first screen.
-        const ReadTransaction snapshot(db);
-        if (largeTable(query.table))
-            loader = tryNewLoader(query);
-        // One key more than the first screen tells whether there is more to read.
-        // Both reads run one statement, scanning in key order, and SQLite's sorts
-        // keep that order among equal values, so the two agree.
-        error = readKeys(db, firstScreenText(query), query.values, first);
-        const bool more = error.isEmpty() && first.size() > std::size_t(kFirstScreenRows);
-        if (more && !loader && !(loader = tryNewLoader(query)))
-            error = readKeys(db, query.keysText(), query.values, first);  // no thread: read here
-        if ((!more || !error.isEmpty()) && loader) {
-            loader->stop();
-            keepSpare(std::move(loader->keys()));
-            loader.reset();
-        }
-    }
-    if (!error.isEmpty()) {
+    if (QString error = readFirstScreen(query, first, loader); !error.isEmpty()) {
         if (wasLoading)
             restorePrevious();
         return {error, wasLoading};
@@ -102,6 +81,34 @@ LoadingResult::Loaded LoadingResult::load(const RecordQuery& query)
     statement_ = query;
     loader_ = std::move(loader);
     return {};
+}
+
+QString LoadingResult::readFirstScreen(const RecordQuery& query, KeyList& first, std::unique_ptr<KeyLoader>& loader)
+{
+    sqlite3* db = database_->handle();
+    // The snapshot is taken by the first read below, before any loader starts:
+    // the whole result is never older than the first screen.
+    const ReadTransaction snapshot(db);
+    bool large = false;
+    // A database that refuses this read refuses the next one too: its refusal
+    // is the answer, after one busy timeout, not two.
+    if (QString error = readLargeTable(query.table, large); !error.isEmpty())
+        return error;
+    if (large)
+        loader = tryNewLoader(query);
+    // One key more than the first screen tells whether there is more to read.
+    // Both reads run one statement, scanning in key order, and SQLite's sorts
+    // keep that order among equal values, so the two agree.
+    QString error = readKeys(db, firstScreenText(query), query.values, first);
+    const bool more = error.isEmpty() && first.size() > std::size_t(kFirstScreenRows);
+    if (more && !loader && !(loader = tryNewLoader(query)))
+        error = readKeys(db, query.keysText(), query.values, first);  // no thread: read here
+    if ((!more || !error.isEmpty()) && loader) {
+        loader->stop();
+        keepSpare(std::move(loader->keys()));
+        loader.reset();
+    }
+    return error;
 }
 
 LoadingResult::Loaded LoadingResult::loadThrough(const RecordQuery& query,
@@ -202,12 +209,16 @@ void LoadingResult::keepSpare(KeyList&& keys)
     keys = KeyList();
 }
 
-// The largest record key, found in the table's index at once; a table that cannot
-// tell counts as small.
-bool LoadingResult::largeTable(const QString& table) const
+// Whether the table's largest record key, found in its index at once, makes it
+// large; "" or why it could not be read.
+QString LoadingResult::readLargeTable(const QString& table, bool& large) const
 {
-    Statement st(database_->handle(), QStringLiteral("SELECT max(a21) FROM ") + table);
-    return st.ok() && st.step() == SQLITE_ROW && st.integer(0) >= kEarlyLoadKeys;
+    sqlite3* db = database_->handle();
+    Statement st(db, QStringLiteral("SELECT max(a21) FROM ") + table);
+    if (!st.ok() || st.step() != SQLITE_ROW)
+        return lastError(db);
+    large = st.integer(0) >= kEarlyLoadKeys;
+    return {};
 }
 
 std::unique_ptr<KeyLoader> LoadingResult::tryNewLoader(const RecordQuery& query)

@@ -83,7 +83,11 @@ public:
     void erase(int index) { keys_.erase(std::size_t(index)); }
 
 private:
-    bool largeTable(const QString& table) const;
+    QString readLargeTable(const QString& table, bool& large) const;
+    // Reads `query`'s first screen into `first` and starts `loader` on the rest
+    // when there is more (or reads the whole result here when no thread can be
+    // had); "" or why.
+    QString readFirstScreen(const RecordQuery& query, KeyList& first, std::unique_ptr<KeyLoader>& loader);
     std::unique_ptr<KeyLoader> tryNewLoader(const RecordQuery& query);
     // Stops a running load; true when the last complete result came back.
     bool stopLoading();

@@ -338,6 +338,38 @@ struct ForeignLock {
 
 }  // namespace
 
+// Under another program's lasting lock a refresh (Sort All, search, filter)
+// answers after one busy timeout: the first read that is refused ends it.
+TEST(ResultLoading, ALockedDatabaseRefusesARefreshAfterOneBusyWait)
+{
+    const std::pair<const char*, QString (DataSource::*)()> refreshes[] = {
+        {"refresh", &DataSource::refresh},
+        {"whole", &DataSource::refreshWhole},
+    };
+    for (const auto& [what, refresh] : refreshes) {
+        SCOPED_TRACE(what);
+        Fixture fx;
+        ASSERT_EQ(fx.db->open(), "");
+        // Counts each statement that meets the lock, and gives up at once
+        // where the program would wait out its busy timeout.
+        int busyWaits = 0;
+        sqlite3_busy_handler(
+            fx.db->handle(),
+            [](void* waits, int tries) {
+                *static_cast<int*>(waits) += tries == 0;
+                return 0;
+            },
+            &busyWaits);
+        fx.source.setRecordSource(sortQuery("table1", SortType::Unsorted, 0));
+        ForeignLock lock(fx.home.databaseFile());
+        ASSERT_TRUE(lock.held());
+
+        EXPECT_NE((fx.source.*refresh)(), "");
+        EXPECT_EQ(busyWaits, 1);
+        EXPECT_FALSE(fx.source.hasResult());
+    }
+}
+
 TEST(KeyLoader, AStopEndsAWaitForABusyDatabaseAtOnce)
 {
     Fixture fx;
