@@ -486,7 +486,10 @@ TEST(ResultLoading, ANewResultEndsTheOldLoadBeforeItsOwnRead)
     ASSERT_EQ(source.refresh(), "");
     ASSERT_TRUE(source.loading());
 
-    // Another program's commit, once the loader holds its read lock, waits for it.
+    // Another program's commit, once the loader holds its read lock, waits for
+    // it, and still waits after a pause: the lock is the loader's lasting read,
+    // not the passing one of its statement's preparation, which lets a commit
+    // through before the new result is read.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(db->path().toUtf8().constData(), &other), SQLITE_OK);
     int commit = SQLITE_OK;
@@ -494,6 +497,9 @@ TEST(ResultLoading, ANewResultEndsTheOldLoadBeforeItsOwnRead)
         QThread::yieldCurrentThread();
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE table1 SET a9 = 'x'", nullptr, nullptr, nullptr),
                   SQLITE_OK);
+        if (sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            continue;
+        QThread::msleep(100);
         commit = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     }
     ASSERT_EQ(commit, SQLITE_BUSY);
