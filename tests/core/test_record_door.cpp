@@ -98,6 +98,55 @@ TEST(RecordWriter, UpdatesAndDeletesOnlyWhileTheRecordHoldsWhatWasRead)
     }
 }
 
+namespace {
+
+// Runs `change` (another program's write) when the program's connection starts
+// its next BEGIN IMMEDIATE, at the moment the write's transaction begins.
+class ChangeAtBegin {
+public:
+    ChangeAtBegin(sqlite3* db, std::function<void()> change) : db_(db), change_(std::move(change))
+    {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &ChangeAtBegin::traced, this);
+    }
+    ~ChangeAtBegin() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    bool landed() const { return landed_; }
+
+private:
+    static int traced(unsigned, void* self, void*, void* sql)
+    {
+        auto* at = static_cast<ChangeAtBegin*>(self);
+        if (!at->landed_ && qstrcmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE") == 0) {
+            at->landed_ = true;
+            at->change_();
+        }
+        return 0;
+    }
+
+    sqlite3* db_;
+    std::function<void()> change_;
+    bool landed_ = false;
+};
+
+}  // namespace
+
+// The check that the record still holds what was read runs inside the write's
+// own transaction: a change that lands just before it begins is seen.
+TEST(RecordWriter, AChangeThatLandsAsTheWriteBeginsIsRefused)
+{
+    for (bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "update");
+        Fixture fx;
+        const StoredFields read = fx.stored(2);
+        ChangeAtBegin other(fx.db->handle(), [&] { fx.home.execute("UPDATE table1 SET a9 = 'theirs' WHERE a21 = 2"); });
+
+        const QString error = deleting ? fx.writer.remove(2, &read) : fx.writer.update(2, firstField("mine"), kFirstOnly, &read);
+        EXPECT_TRUE(other.landed());
+        EXPECT_EQ(error, kRecordChangedText);
+        EXPECT_EQ(fx.home.columnValues(1), QStringList({"a1", "b1", "c1"}));
+        EXPECT_EQ(fx.home.columnValues(1, 9), QStringList({"a9", "theirs", "c9"}));
+    }
+}
+
 TEST(RecordWriter, AFieldChangeIsMadeOfTheStoredValueInOneWrite)
 {
     Fixture fx;
