@@ -12,6 +12,8 @@
 namespace ldg {
 namespace {
 
+const QString kNoNewValueText = QStringLiteral("the change gave the field no new value");
+
 // Steps `read`, a statement of one record's fields by its key; "" when it
 // found the record.
 QString readRecord(sqlite3* db, Statement& read, long long key)
@@ -134,8 +136,8 @@ RecordWriter::FieldWrite RecordWriter::changeField(long long key, int k, const F
         readable = true;
         QString refusal;
         const std::optional<QString> value = change(stored, refusal);
-        if (!value)
-            return refusal;
+        if (!value)  // nothing to write: a failure, with a reason even when the change gave none
+            return refusal.isEmpty() ? kNoNewValueText : refusal;
         return runOne(db,
                       QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + fieldName(k) +
                           QStringLiteral(" = ? WHERE a21 = ?"),

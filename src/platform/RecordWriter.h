@@ -38,7 +38,8 @@ public:
     // Deletes record `key`; with `expected`, as update.
     QString remove(long long key, const StoredFields* expected = nullptr);
 
-    // What a field change makes of the stored text: the new text, or why not.
+    // What a field change makes of the stored text: the new text, or none and
+    // why not (without a reason the write still fails, with a reason of its own).
     using FieldChange = std::function<std::optional<QString>(const QString& stored, QString& refusal)>;
     struct FieldWrite {
         QString error;        // "" when written

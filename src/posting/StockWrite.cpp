@@ -21,10 +21,10 @@ StockWriteResult addToStockField(DataSource& source, long long key, int k, doubl
         return sum;
     };
     const RecordWriter::FieldWrite written = source.changeField(key, k, addDelta);
-    if (written.error.isEmpty() && !refused)
-        return {StockWriteOutcome::Written, {}};
     if (refused)
         return {*refused, {}};
+    if (written.error.isEmpty())
+        return {StockWriteOutcome::Written, {}};
     if (written.error == kRecordGoneText)
         return {StockWriteOutcome::Gone, {}};
     return {written.readable ? StockWriteOutcome::Refused : StockWriteOutcome::Unreadable, written.error};

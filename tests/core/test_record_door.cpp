@@ -154,15 +154,21 @@ TEST(RecordWriter, AFieldChangeIsMadeOfTheStoredValueInOneWrite)
     EXPECT_EQ(fx.writer.changeField(2, 3, appendX).error, "");
     EXPECT_EQ(fx.home.columnValues(1, 3), QStringList({"a3", "b3x", "c3"}));
 
-    // A refusal of the change, and a record that is gone, leave every record as it was.
+    // A change that gives no value (with its reason, or none), and a record that
+    // is gone, fail and leave every record as it was.
     const auto before = fx.home.records(1);
-    const auto refuse = [](const QString&, QString& refusal) -> std::optional<QString> {
-        refusal = "no";
-        return std::nullopt;
-    };
-    const RecordWriter::FieldWrite refused = fx.writer.changeField(2, 3, refuse);
-    EXPECT_EQ(refused.error, "no");
-    EXPECT_TRUE(refused.readable);
+    for (const QString reason : {"no", ""}) {
+        SCOPED_TRACE(reason.isEmpty() ? "no reason" : "a reason");
+        const auto refuse = [&](const QString&, QString& refusal) -> std::optional<QString> {
+            refusal = reason;
+            return std::nullopt;
+        };
+        const RecordWriter::FieldWrite refused = fx.writer.changeField(2, 3, refuse);
+        EXPECT_NE(refused.error, "");
+        if (!reason.isEmpty())
+            EXPECT_EQ(refused.error, reason);
+        EXPECT_TRUE(refused.readable);
+    }
     const RecordWriter::FieldWrite gone = fx.writer.changeField(9, 3, appendX);
     EXPECT_EQ(gone.error, kRecordGoneText);
     EXPECT_FALSE(gone.readable);
