@@ -1,16 +1,19 @@
-// Export benchmark: an account table written into a new workbook through
-// Ledgora's export (one pass over the statement, number or text per value),
-// beside libxlsxwriter alone writing the same cells from memory; and the heap
-// the export uses at two record counts, which must not grow with the count.
+// Export benchmark: an account's result written into a new workbook the way
+// "Export to Excel" writes it (one read of the data source's record source,
+// DataSource::refreshThrough, each row into a RecordsWorkbook; the command's
+// windows aside), beside libxlsxwriter alone writing the same cells from memory;
+// and the heap the export uses at two record counts, which must not grow with
+// the count.
 //
 //   bench_export [N]     N records of 20 filled fields in table1, 100000 by default
 //
 // The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
-#include "export/RecordExport.h"
 #include "export/WorkbookWriter.h"
+#include "platform/DataSource.h"
 #include "platform/Database.h"
+#include "support/ResultExport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,11 +106,22 @@ void writeAlone(const std::vector<Cell>& cells, const std::string& path)
         fail("libxlsxwriter alone", path);
 }
 
-void exportRecords(sqlite3* db, const ldg::RecordQuery& query, const QString& path)
+// The account's result exported again, as the command does: the data source
+// already shows `query`'s result.
+void exportAgain(ldg::DataSource& source, const QString& path)
 {
     QFile::remove(path);  // the export never replaces a file
-    if (const QString error = ldg::writeRecordsWorkbook(db, query, captions(), path); !error.isEmpty())
+    if (const QString error = ldg::test::exportResult(source, path, captions()); !error.isEmpty())
         fail("export", error.toStdString());
+}
+
+// The data source showing `query`'s whole result, as an account shows it before
+// its export.
+void showResult(ldg::DataSource& source, const ldg::RecordQuery& query)
+{
+    source.setRecordSource(query);
+    if (const QString error = source.refreshWhole(); !error.isEmpty())
+        fail("refresh", error.toStdString());
 }
 
 // The highest heap in use while `run` runs, above the heap before it.
@@ -147,26 +161,41 @@ int main(int argc, char** argv)
     const std::string alonePath = out.filePath(QStringLiteral("alone.xlsx")).toStdString();
 
     const std::vector<Cell> cells = loadCells(db, count);
+    ldg::DataSource source(bench.database, QStringLiteral("table1"));
+    showResult(source, kByKey);
     std::printf("Median of %d pairs after one warm-up each; %d records x 20 fields\n\n", kPairs, count);
     // At least kThroughputTarget of libxlsxwriter's rate is at most 1 / kThroughputTarget of its time.
-    const PairedResult times = runPaired([&] { exportRecords(db, kByKey, ledgoraPath); },
+    const PairedResult times = runPaired([&] { exportAgain(source, ledgoraPath); },
                                          [&] { writeAlone(cells, alonePath); });
-    reportPaired("export: " + std::to_string(count) + " records x 20 fields vs libxlsxwriter alone", times,
-                 1 / kThroughputTarget);
+    reportPaired("export: " + std::to_string(count) + " records x 20 fields, data source into workbook, "
+                 "vs libxlsxwriter alone", times, 1 / kThroughputTarget);
     std::printf("    %.0f cells/s; libxlsxwriter alone writes the same cells from memory\n",
                 double(count) * 20 / times.ledgora);
 
+    // Each heap figure after one untimed export of the same result: the data
+    // source then holds the result's keys and the spare memory its next read
+    // refills, which an account holds whether it exports or not.
     const int tenth = count / 10;
     const ldg::RecordQuery firstTenth{QStringLiteral("table1"), QStringLiteral("a21 <= ?"),
                                       {QString::number(tenth)}, QStringLiteral("a21 ASC")};
-    const long long heapTenth = peakHeapDuring([&] { exportRecords(db, firstTenth, ledgoraPath); });
-    const long long heapAll = peakHeapDuring([&] { exportRecords(db, kByKey, ledgoraPath); });
-    const double growth = double(heapAll) / double(std::max(heapTenth, 1LL));
+    struct Heap {
+        long long first, again;
+    };
+    const auto exportHeap = [&](const ldg::RecordQuery& query) {
+        showResult(source, query);
+        const long long first = peakHeapDuring([&] { exportAgain(source, ledgoraPath); });
+        return Heap{first, peakHeapDuring([&] { exportAgain(source, ledgoraPath); })};
+    };
+    const Heap heapTenth = exportHeap(firstTenth);
+    const Heap heapAll = exportHeap(kByKey);
+    const double growth = double(heapAll.again) / double(std::max(heapTenth.again, 1LL));
 
     reportRow("export: peak heap, " + std::to_string(count) + " records vs " + std::to_string(tenth),
               format("%.2fx", growth), "-", "-", format("<= %.1fx", kHeapGrowthLimit), growth <= kHeapGrowthLimit);
-    std::printf("    peak heap during the export: %lld KB at %d records, %lld KB at %d\n", heapTenth / 1024, tenth,
-                heapAll / 1024, count);
+    std::printf("    peak heap during the export: %lld KB at %d records, %lld KB at %d; the first export of "
+                "each result, its keys' memory included: %lld KB, %lld KB\n",
+                heapTenth.again / 1024, tenth, heapAll.again / 1024, count, heapTenth.first / 1024,
+                heapAll.first / 1024);
     std::printf("workbook size: %lld KB\n", QFileInfo(ledgoraPath).size() / 1024);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Screens benchmark: what a user waits for before seeing records, at N records
 // (1,000,000 by default), each case run alternately with what it is compared
 // with:
-//   - the main window shown with its first screen painted, with and without a
-//     saved A to Z sort, against the same start on an empty database;
+//   - the main window shown with its first screen painted: without a saved
+//     sort against the same start on an empty database; with a saved A to Z
+//     sort against that empty start plus SQLite's own first 50 keys of the
+//     sorted account (without an index it scans the whole table, as the first
+//     sorted screen must);
 //   - a sort's first screen in the real grid against SQLite's ORDER BY ... LIMIT;
 //   - the whole unsorted load through the real grid against SQLite's key query;
 //   - one 30-row screen read after "Last Record" against one 30-row range query.
@@ -79,6 +82,20 @@ void startup()
     (void)shown->grab();  // paints every control, the grid's first screen included
 }
 
+// The empty start's other half for a saved sort: SQLite alone reading the
+// first 50 keys of `sql`'s order on a fresh read-only connection that compares
+// text as the program's does, as the start opens a connection of its own.
+void plainFirstKeys(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = openPlain(path);
+    ldg::Database::registerTextFunctions(db);
+    int rows = 0;
+    plainKeys(db, sql, {}, &rows);
+    sqlite3_close_v2(db);
+    if (rows != 50)
+        fail("first keys", std::to_string(rows));
+}
+
 void closeShown()
 {
     if (!shown)
@@ -144,19 +161,32 @@ int main(int argc, char** argv)
     const std::string pathUtf8 = path.toStdString();
     std::printf("Start-up and screens with %d records\n", count);
 
+    // The saved sort of writeSortSetting: "Stock Name", column 2 of table1.
+    const ldg::RecordQuery savedSort = ldg::sortQuery(QStringLiteral("table1"), ldg::SortType::AToZ, 2);
+    const std::string savedSortFirstKeys = savedSort.keysText().toStdString() + " LIMIT 50";
     for (const bool sorted : {false, true}) {
-        const char* name = sorted ? "screens: window shown, 1M, saved A to Z sort vs empty start"
+        const char* name = sorted ? "screens: window shown, 1M, saved A to Z sort vs empty start + ORDER BY LIMIT 50"
                                   : "screens: window shown, 1M, no saved sort vs empty start";
         bool onFull = false;
+        const auto start = [&] {
+            startup();
+            if (sorted && shown->Adodc1->recordSource() != savedSort)
+                fail("saved sort", shown->Adodc1->recordSourceText().toStdString());
+        };
+        const auto emptyStart = [&] {
+            startup();
+            if (sorted)
+                plainFirstKeys(pathUtf8, savedSortFirstKeys);
+        };
         reportPaired(name,
-                     runPaired([] { startup(); }, [] { startup(); }, kPairs,
+                     runPaired(start, emptyStart, kPairs,
                                [&] {
                                    closeShown();
                                    (onFull ? empty : full).enter();  // the sides alternate, A first
                                    onFull = !onFull;
                                    writeSortSetting(sorted);
                                }),
-                     1.5);
+                     sorted ? kRatioTarget : 1.5);
         closeShown();
     }
 

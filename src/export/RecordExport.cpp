@@ -1,7 +1,5 @@
 #include "export/RecordExport.h"
 
-#include "platform/Database.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -75,31 +73,6 @@ QString RecordsWorkbook::close(CutCells* cut)
     if (cut)
         *cut = writer_.cutCells();
     return writer_.close();
-}
-
-QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
-                             const std::array<QString, kExportColumns>& captions, const QString& path,
-                             CutCells* cut, std::uint32_t sheetRows)
-{
-    RecordsWorkbook workbook(path, captions, sheetRows);
-    QString error = workbook.error();
-    if (error.isEmpty()) {
-        Statement st(db, query.text());
-        if (!st.ok())
-            error = lastError(db);
-        for (int i = 0; st.ok() && i < query.values.size(); ++i)
-            st.bind(i + 1, query.values[i]);
-        int rc = SQLITE_DONE;
-        while (error.isEmpty() && (rc = st.step()) == SQLITE_ROW)
-            error = workbook.addRow(st.handle());
-        if (error.isEmpty() && rc != SQLITE_DONE)
-            error = lastError(db);
-    }
-    if (!error.isEmpty()) {
-        workbook.discard();
-        return error;
-    }
-    return workbook.close(cut);
 }
 
 void removeUnfinishedExports()

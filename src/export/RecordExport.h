@@ -1,11 +1,9 @@
 #pragma once
 #include "export/WorkbookWriter.h"
-#include "platform/RecordQuery.h"
 
 #include <QDateTime>
 #include <QString>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ldg {
@@ -38,15 +36,6 @@ public:
 private:
     WorkbookWriter writer_;
 };
-
-// Writes the records that `query` selects on `db`, in its order, under `captions`
-// into a new workbook at `path`, reading them in one pass over the statement;
-// first removes what earlier exports left unfinished in that folder. Returns ""
-// or the reason it failed; a failure leaves no file at `path`. `cut`, when given,
-// receives the cells written shorter than their field.
-QString writeRecordsWorkbook(sqlite3* db, const RecordQuery& query,
-                             const std::array<QString, kExportColumns>& captions, const QString& path,
-                             CutCells* cut = nullptr, std::uint32_t sheetRows = WorkbookWriter::kSheetRows);
 
 // Removes what exports left unfinished in every folder an export writes to; for
 // the program's start.

@@ -3,7 +3,9 @@
 // leave no file, the cleanup of unfinished files, and the file's name.
 #include "export/RecordExport.h"
 #include "export/WorkbookWriter.h"
+#include "platform/DataSource.h"
 #include "platform/Database.h"
+#include "support/ResultExport.h"
 #include "support/TestHome.h"
 #include "support/WorkbookReader.h"
 
@@ -33,17 +35,22 @@ std::array<QString, kExportColumns> captions(const QString& stem)
     return c;
 }
 
+// Records exported as the export command exports an account's result: through
+// its data source's one read into a RecordsWorkbook.
 struct Fixture {
     test::TestHome home;
-    Database db{home.databaseFile()};
+    std::shared_ptr<Database> db = std::make_shared<Database>(home.databaseFile());
+    DataSource source{db, QStringLiteral("table1")};
     QString path = QDir(home.homeFolder()).filePath(QStringLiteral("out.xlsx"));
     CutCells cut;
 
-    Fixture() { EXPECT_EQ(db.open(), ""); }
+    Fixture() { EXPECT_EQ(db->open(), ""); }
 
-    QString write(const RecordQuery& query, std::uint32_t sheetRows = WorkbookWriter::kSheetRows)
+    QString write(const RecordQuery& query, std::uint32_t sheetRows = WorkbookWriter::kSheetRows,
+                  const std::array<QString, kExportColumns>& header = captions(QStringLiteral("Col")))
     {
-        return writeRecordsWorkbook(db.handle(), query, captions(QStringLiteral("Col")), path, &cut, sheetRows);
+        source.setRecordSource(query);
+        return test::exportResult(source, path, header, &cut, sheetRows);
     }
 };
 
@@ -344,7 +351,7 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
         header[i] = cases[i].shown;
     header[19] = QString(QChar(0xD800)) + QLatin1Char('z');
 
-    ASSERT_EQ(writeRecordsWorkbook(fx.db.handle(), kAllByKey, header, fx.path), "");
+    ASSERT_EQ(fx.write(kAllByKey, WorkbookWriter::kSheetRows, header), "");
 
     const auto sheets = test::readWorkbook(fx.path);
     const test::Sheet& sheet = sheets[0];
@@ -400,7 +407,12 @@ TEST(WorkbookWriter, AFullWorksheetContinuesOnANewOneUnderTheCaptions)
         for (int i = 1; i <= c.records; ++i)
             records.push_back({QStringLiteral("r%1").arg(i), QString::number(i)});
         fx.home.addRecords(1, records);
-        ASSERT_EQ(fx.write(kAllByKey, c.sheetRows), "");
+        if (c.records > 0) {
+            ASSERT_EQ(fx.write(kAllByKey, c.sheetRows), "");
+        } else {  // an empty result is never exported: the workbook alone
+            RecordsWorkbook workbook(fx.path, captions(QStringLiteral("Col")), c.sheetRows);
+            ASSERT_EQ(workbook.close(), "");
+        }
 
         const auto sheets = test::readWorkbook(fx.path);
         ASSERT_EQ(sheets.size(), c.perSheet.size()) << c.records;
