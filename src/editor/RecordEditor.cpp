@@ -259,9 +259,11 @@ bool RecordEditor::reportWrite(const QString& error, const QString& refusedText,
         form_.ShowStatusMessage(doneText);
         return true;
     }
-    if (error == kRecordGoneText)
-        reloadWithoutRemovedRecord(this, *account_.source);
-    else if (error == kRecordChangedText)
+    if (error == kRecordGoneText) {
+        reportRemovedRecord(this, *account_.source);
+        return false;
+    }
+    if (error == kRecordChangedText)
         takeStoredRecord();
     WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") + error +
                          QLatin1Char(' '));
@@ -279,9 +281,11 @@ void RecordEditor::takeStoredRecord()
 
 void RecordEditor::com3_Click()
 {
-    // A record that is gone is refused before the question.
-    if (const DataSource::Resolved found = account_.source->resolve(loadedKey_); !found.error.isEmpty()) {
-        reportWrite(found.error, QStringLiteral("The Record Could Not Be Deleted ! "), {});
+    // A record that is gone from the file, even where the grid still shows it, is
+    // refused before the question.
+    if (const RecordRow now = account_.source->readRecord(loadedKey_); !now.readable()) {
+        reportWrite(now.state == RowState::Missing ? kRecordGoneText : now.error,
+                    QStringLiteral("The Record Could Not Be Deleted ! "), {});
         return;
     }
     if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Delete This Record ? ")))

@@ -67,8 +67,7 @@ bool PostToStock(Form1& form, QWidget* parent, Account& account, long long key, 
     case StockWriteOutcome::Written:
         return true;
     case StockWriteOutcome::Gone:
-        reloadWithoutRemovedRecord(parent, *account.source);  // no blank row behind the warning
-        WarningBox(parent, kRecordRemovedText);
+        reportRemovedRecord(parent, *account.source);
         return false;
     case StockWriteOutcome::Unreadable:
         WarningBox(parent, databaseFailureText(form.database().path(), result.reason));
