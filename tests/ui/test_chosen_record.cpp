@@ -138,10 +138,12 @@ struct ConflictFixture {
 
 // Save and Delete act only while the record holds, byte for byte, what the
 // editor loaded. Changed meanwhile by another program, the change is cancelled
-// with a warning and no status text, the grid shows what the database holds and
-// the editor stays as the user left it; the next Save or Delete, made after
-// that warning, acts.
-TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
+// with a warning and no status text, and the grid shows what the database holds.
+// Every box the user did not change then shows what the database holds (a NULL
+// as an empty box); the boxes the user changed keep the user's text. The next
+// Save writes what the boxes show; the next Delete asks again and removes the
+// record the boxes show.
+TEST(RecordEditorConflicts, AfterARecordChangedMeanwhileTheBoxesShowWhatTheNextActionWrites)
 {
     struct Case {
         const char* what;
@@ -153,10 +155,14 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         QString theirValue;  // what the grid and the database show of that field
     };
     const Case cases[] = {
-        {"the field the user edits", RecordEditorMode::Update, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'",
-         3, 3, "theirs"},
-        {"another field, in case only", RecordEditorMode::Update, {},
-         "UPDATE table1 SET a5 = 'B5' WHERE a1 = 'b1'", 1, 5, "B5"},
+        {"an untouched box changed by another program", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a5 = 'theirs' WHERE a1 = 'b1'", 1, 5, "theirs"},
+        {"an untouched box set to NULL", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a6 = NULL WHERE a1 = 'b1'", 2, 6, ""},
+        {"the edited box changed by both", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'", 3, 3, "theirs"},
+        {"a change in letter case only", RecordEditorMode::Update, {}, "UPDATE table1 SET a5 = 'B5' WHERE a1 = 'b1'",
+         1, 5, "B5"},
         {"an empty text where there was none", RecordEditorMode::Update,
          "UPDATE table1 SET a6 = NULL WHERE a1 = 'b1'", "UPDATE table1 SET a6 = '' WHERE a1 = 'b1'", 2, 6, ""},
         {"delete", RecordEditorMode::Delete, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'", 0, 3, "theirs"},
@@ -167,7 +173,6 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         ASSERT_TRUE(fx.editor);
         if (c.typedBox)
             test::typeInto(*fx.editor, c.typedBox, "mine");
-        const QStringList boxes = test::boxTexts(*fx.editor);
         fx.home.execute(c.theirs);
         const QStringList theirs = fx.recordB();
         const QString status = test::statusText(*fx.form);
@@ -178,23 +183,28 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         EXPECT_TRUE(fx.messages->warnings()[0].contains(kRecordChangedText)) << fx.messages->warnings()[0].toStdString();
         EXPECT_EQ(fx.recordB(), theirs);
         EXPECT_TRUE(fx.editor->isVisible());
-        EXPECT_EQ(test::boxTexts(*fx.editor), boxes);
         EXPECT_EQ(test::statusText(*fx.form), status);
         EXPECT_EQ(fx.form->DataGrid1->row(), 1);
         EXPECT_EQ(fx.form->DataGrid1->columnText(c.changedField - 1), c.theirValue);
+        // The boxes: the record as it stands now, with the user's text where the user typed.
+        QStringList shown = theirs;
+        shown.replaceInStrings("<null>", "");
+        if (c.typedBox)
+            shown[c.typedBox - 1] = "mine";
+        EXPECT_EQ(test::boxTexts(*fx.editor), shown);
 
-        // After the warning the user has seen theirs: the next try acts.
+        // The next try acts on what the boxes show.
         fx.messages->clear();
         test::press(*fx.editor, Qt::Key_Return);
         EXPECT_TRUE(fx.messages->warnings().isEmpty());
         EXPECT_FALSE(fx.editor->isVisible());
         if (c.mode == RecordEditorMode::Delete) {
+            ASSERT_EQ(fx.messages->shown().size(), 1u);  // the question, asked again
+            EXPECT_EQ(fx.messages->shown()[0].kind, MessageKind::Question);
             EXPECT_EQ(fx.home.columnValues(1), QStringList({"a1", "c1"}));
             continue;
         }
-        QStringList expected = theirs;
-        expected[c.typedBox - 1] = "mine";  // only the box the user changed is written
-        EXPECT_EQ(fx.recordB(), expected);
+        EXPECT_EQ(fx.recordB(), shown);  // all twenty, a NULL saved as the empty text
         EXPECT_EQ(test::statusText(*fx.form), " Record Updated !");
     }
 }
