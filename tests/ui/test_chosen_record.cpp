@@ -42,11 +42,64 @@ void clickRow(DataGrid& grid, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
+// 600 named records in account 1; another program's write waits in its commit,
+// so that the rest of a new result and its retry both fail; "Sort All Records"
+// starts loading and the user picks row 6, record r7.
+struct FailingSortAll {
+    test::TestHome home;
+    std::optional<test::MessageRecorder> messages;
+    std::optional<Form1> form;
+    Account* account = nullptr;
+    std::optional<test::HeldCommit> other;
+
+    // `shown`: the result shown before the sort; the start-up result with row 4
+    // current when none.
+    explicit FailingSortAll(const std::optional<RecordQuery>& shown = std::nullopt)
+    {
+        home.addRecords(1, {});
+        test::addNamedRecords(home, 1, 600);
+        messages.emplace();
+        form.emplace();
+        form->show();
+        account = &form->account(1);
+        account->inputOutput.list->select(kStock);
+        if (shown) {
+            account->source->setRecordSource(*shown);
+            EXPECT_EQ(account->source->refreshWhole(), "");
+        } else {
+            EXPECT_EQ(account->source->recordCount(), 600);
+            account->source->setCurrentRecord(4);
+        }
+        other.emplace(form->database(), "UPDATE table1 SET a9 = 'x'");
+        EXPECT_TRUE(other->waiting());
+        QTest::mouseClick(account->sortAll, Qt::LeftButton);
+        EXPECT_TRUE(account->source->loading());
+        clickRow(*form->DataGrid1, 6);
+        EXPECT_EQ(form->DataGrid1->selectedKey(), 7);
+        ready = other->waiting() && account->source->loading() && form->DataGrid1->selectedKey() == 7;
+        messages->clear();
+    }
+    bool ready = false;  // every step above held
+
+    // The amount dialog opened on r7, and left open while the rest of the
+    // result, and its retry, fail; then the other program gives up its write.
+    std::unique_ptr<AmountDialog> amountDialogAcrossTheFailure()
+    {
+        auto dialog = std::make_unique<AmountDialog>(*form, PostingDirection::Insert);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        other->releaseRead();
+        QSignalSpy ended(account->source, &DataSource::loadingEnded);
+        EXPECT_TRUE(ended.wait(20000));
+        other.reset();
+        return dialog;
+    }
+};
+
 }  // namespace
 
-// 600 records, row 4 current; another program's write waits in its commit, so
-// that the rest of a new result and its retry both fail; "Sort All Records"
-// starts loading and the user picks row 6. Each command that needs the whole
+// 600 records, row 4 current; the rest of the new result of "Sort All Records"
+// cannot be read and the user picks row 6. Each command that needs the whole
 // result refuses with the database warning, the previous result comes back
 // with the chosen record current, and nothing is shown or written for row 4.
 TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRecord)
@@ -60,33 +113,15 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
     };
     for (const auto& [what, command] : cases) {
         SCOPED_TRACE(what);
-        test::TestHome home;
-        home.addRecords(1, {});
-        test::addNamedRecords(home, 1, 600);
-        test::MessageRecorder messages;
-        Form1 form;
-        form.show();
-        Account& account = form.account(1);
-        ASSERT_EQ(account.source->recordCount(), 600);
-        account.inputOutput.list->select(kStock);
-        account.source->setCurrentRecord(4);
-        std::optional<test::HeldCommit> other(std::in_place, form.database(), "UPDATE table1 SET a9 = 'x'");
-        ASSERT_TRUE(other->waiting());
-        QTest::mouseClick(account.sortAll, Qt::LeftButton);
-        ASSERT_TRUE(account.source->loading());
-        clickRow(*form.DataGrid1, 6);
-        ASSERT_EQ(form.DataGrid1->selectedKey(), 7);  // r7
-        messages.clear();
+        FailingSortAll fx;
+        ASSERT_TRUE(fx.ready);
+        Form1& form = *fx.form;
+        test::TestHome& home = fx.home;
+        test::MessageRecorder& messages = *fx.messages;
 
         std::unique_ptr<AmountDialog> dialog;
         if (command == Command::OpenAmountDialog) {
-            dialog = std::make_unique<AmountDialog>(form, PostingDirection::Insert);
-            dialog->show();
-            QApplication::setActiveWindow(dialog.get());
-            other->releaseRead();
-            QSignalSpy ended(account.source, &DataSource::loadingEnded);
-            ASSERT_TRUE(ended.wait(20000));  // the rest, and its retry, fail meanwhile
-            other.reset();                   // the other program gives up its write
+            dialog = fx.amountDialogAcrossTheFailure();
             QTest::keyClicks(dialog->Text1, "3");
             QTest::keyClick(dialog->Text1, Qt::Key_Return);
             const QStringList stocks = home.columnValues(1, kStock), names = home.columnValues(1);
@@ -94,7 +129,7 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
             EXPECT_EQ(stocks[names.indexOf("r5")], "0");
             EXPECT_EQ(stocks.count("0"), 599);
         } else {
-            other->releaseReadOnWait(*account.source);
+            fx.other->releaseReadOnWait(*fx.account->source);
             std::unique_ptr<RecordEditor> editor;
             if (command == Command::Detail)
                 ShowRecordDetails(&form, *form.DataGrid1, "title");
@@ -106,7 +141,7 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
             EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
             EXPECT_TRUE(messages.shown()[0].text.startsWith("The Database Could Not Be Read ! \r"));
         }
-        EXPECT_FALSE(account.source->loading());
+        EXPECT_FALSE(fx.account->source->loading());
         EXPECT_EQ(form.DataGrid1->row(), 6);
         EXPECT_EQ(form.DataGrid1->selectedKey(), 7);
     }
@@ -206,5 +241,44 @@ TEST(RecordEditorConflicts, AfterARecordChangedMeanwhileTheBoxesShowWhatTheNextA
         }
         EXPECT_EQ(fx.recordB(), shown);  // all twenty, a NULL saved as the empty text
         EXPECT_EQ(test::statusText(*fx.form), " Record Updated !");
+    }
+}
+
+// The user picks a record in a new result whose rest cannot be read; the
+// previous result, which does not hold the record, comes back. The amount
+// dialog open on it posts to it by its key: a record in the file is never called
+// removed. A record that is truly gone is refused, and the dialog closes.
+TEST(ChosenRecord, ARecordMissingOnlyFromTheResultShownIsPostedToByItsKey)
+{
+    struct Case {
+        const char* what;
+        bool removedFromTheFile;
+    };
+    const Case cases[] = {{"in the file", false}, {"removed from the file too", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The result shown holds the records whose key ends in 0 to 4: not r7.
+        FailingSortAll fx(RecordQuery{"table1", "a21 % 10 < 5", {}, "a21"});
+        ASSERT_TRUE(fx.ready);
+        const auto dialog = fx.amountDialogAcrossTheFailure();
+        ASSERT_EQ(fx.account->source->recordCount(), 300);  // the previous result is back
+        ASSERT_EQ(fx.form->DataGrid1->row(), -1);
+        if (c.removedFromTheFile)
+            fx.home.execute("DELETE FROM table1 WHERE a1 = 'r7'");
+        const std::vector<QStringList> before = fx.home.records(1);
+        fx.messages->clear();
+
+        QTest::keyClicks(dialog->Text1, "3");
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        if (c.removedFromTheFile) {
+            EXPECT_EQ(fx.messages->warnings(), QStringList({"This Record is No Longer in The Database ! "}));
+            EXPECT_EQ(fx.home.records(1), before);
+            continue;
+        }
+        EXPECT_TRUE(fx.messages->shown().empty());
+        const QStringList stocks = fx.home.columnValues(1, kStock), names = fx.home.columnValues(1);
+        EXPECT_EQ(stocks[names.indexOf("r7")], "3");
+        EXPECT_EQ(stocks.count("0"), 599);
     }
 }
