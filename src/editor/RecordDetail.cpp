@@ -33,10 +33,12 @@ QString recordDetailText(const DataGrid& grid, const RecordRow& record)
     return lines.join(QLatin1Char('\r'));
 }
 
-void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source)
+void reportRemovedRecord(QWidget* parent, DataSource& source)
 {
+    // No blank row behind the warning.
     if (const QString error = source.refresh(); !error.isEmpty())
         WarningBox(parent, databaseFailureText(source.database().path(), error));
+    WarningBox(parent, kRecordRemovedText);
 }
 
 std::optional<RecordRow> readChosenRecord(QWidget* parent, DataSource& source, long long key, StoredFields* stored)
@@ -51,8 +53,7 @@ std::optional<RecordRow> readChosenRecord(QWidget* parent, DataSource& source, l
     case RowState::Missing:
         break;
     }
-    reloadWithoutRemovedRecord(parent, source);  // no blank row behind the warning
-    WarningBox(parent, kRecordRemovedText);
+    reportRemovedRecord(parent, source);
     return std::nullopt;
 }
 

@@ -18,17 +18,17 @@ inline const QString kRecordRemovedText = QStringLiteral("This Record is No Long
 // current row; true otherwise.
 bool requireSelectedRecord(QWidget* parent, const DataGrid& grid);
 
-// Runs the data source's statement again after another program removed its
-// current record, so that its grid no longer shows the record; a failure is
-// reported over `parent`.
-void reloadWithoutRemovedRecord(QWidget* parent, DataSource& source);
+// After another program removed a record the user chose: runs the data source's
+// statement again, so that its grid no longer shows the record, then shows the
+// removed-record warning over `parent` (after the database warning when the
+// statement fails).
+void reportRemovedRecord(QWidget* parent, DataSource& source);
 
 // The record with key `key`, the one the user chose, as the database holds it
 // now, never an older copy; `stored` receives its fields as stored. A record it
 // cannot give is reported over `parent` and comes back as nothing: the database
 // warning when it or the data source's result cannot be read; when another
-// program removed it, the data source runs its statement again, so that its grid
-// no longer shows the record, and the removed-record warning follows.
+// program removed it, reportRemovedRecord.
 std::optional<RecordRow> readChosenRecord(QWidget* parent, DataSource& source, long long key,
                                           StoredFields* stored = nullptr);
 

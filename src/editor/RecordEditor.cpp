@@ -128,11 +128,20 @@ void RecordEditor::setBoxText(int k, const QString& text)
 
 void RecordEditor::loadRecord(const RecordRow& record, long long key, const StoredFields& stored)
 {
-    for (int k = 1; k <= kUserFieldCount; ++k)
-        setBoxText(k, record.values[std::size_t(k - 1)]);
-    loadedTexts_ = boxTexts();
-    loadedNulls_ = record.null;
     loadedKey_ = key;
+    showRecord(record, stored, {});
+}
+
+void RecordEditor::showRecord(const RecordRow& record, const StoredFields& stored,
+                              std::bitset<kUserFieldCount> userTexts)
+{
+    for (int k = 1; k <= kUserFieldCount; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        if (!userTexts[i])
+            setBoxText(k, record.values[i]);
+        loadedTexts_[i] = userTexts[i] ? record.values[i] : box(k)->text();
+    }
+    loadedNulls_ = record.null;
     loadedStored_ = stored;
 }
 
@@ -259,29 +268,37 @@ bool RecordEditor::reportWrite(const QString& error, const QString& refusedText,
         form_.ShowStatusMessage(doneText);
         return true;
     }
-    if (error == kRecordGoneText)
-        reloadWithoutRemovedRecord(this, *account_.source);
-    else if (error == kRecordChangedText)
-        takeStoredRecord();
+    if (error == kRecordChangedText && !takeStoredRecord())
+        return false;
+    if (error == kRecordGoneText) {
+        reportRemovedRecord(this, *account_.source);
+        return false;
+    }
     WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") + error +
                          QLatin1Char(' '));
     return false;
 }
 
-void RecordEditor::takeStoredRecord()
+bool RecordEditor::takeStoredRecord()
 {
     StoredFields stored;
-    if (const RecordRow now = account_.source->readRecord(loadedKey_, &stored); now.readable()) {
-        loadedStored_ = stored;
-        loadedNulls_ = now.null;
+    const RecordRow now = account_.source->readRecord(loadedKey_, &stored);
+    if (now.state == RowState::Missing) {  // removed since
+        reportRemovedRecord(this, *account_.source);
+        return false;
     }
+    if (now.readable())
+        showRecord(now, stored, changedBoxes());
+    return true;
 }
 
 void RecordEditor::com3_Click()
 {
-    // A record that is gone is refused before the question.
-    if (const DataSource::Resolved found = account_.source->resolve(loadedKey_); !found.error.isEmpty()) {
-        reportWrite(found.error, QStringLiteral("The Record Could Not Be Deleted ! "), {});
+    // A record that is gone from the file, even where the grid still shows it, is
+    // refused before the question.
+    if (const RecordRow now = account_.source->readRecord(loadedKey_); !now.readable()) {
+        reportWrite(now.state == RowState::Missing ? kRecordGoneText : now.error,
+                    QStringLiteral("The Record Could Not Be Deleted ! "), {});
         return;
     }
     if (!ConfirmBox(this, QStringLiteral("Are You Sure You Want to Delete This Record ? ")))

@@ -50,7 +50,9 @@ public:
     // Fills the boxes with the fields of the record whose key is `key`, stored as
     // `stored`. Save writes back the boxes whose text then changes and the empty
     // text into fields that held no value; Save and Delete act on that record
-    // alone, and only while it still holds `stored`.
+    // alone, and only while it still holds `stored`. After a write refused because
+    // another program changed the record, the boxes the user did not change show
+    // the record as it stands now, and that is what the next Save or Delete expects.
     void loadRecord(const RecordRow& record, long long key, const StoredFields& stored);
 
     void com1_Click();
@@ -77,9 +79,13 @@ private:
     std::bitset<kUserFieldCount> changedBoxes() const;
     // True when `error` is empty; reports the write either way.
     bool reportWrite(const QString& error, const QString& refusedText, const QString& doneText);
-    // After a write refused because another program changed the record: what
-    // the database holds now becomes what the next Save or Delete expects.
-    void takeStoredRecord();
+    // Shows `record`, stored as `stored`, in every box but those of `userTexts`,
+    // and makes it what Save compares the boxes with and expects in the file.
+    void showRecord(const RecordRow& record, const StoredFields& stored, std::bitset<kUserFieldCount> userTexts);
+    // After a write refused because another program changed the record: the
+    // record as it stands now, in the boxes the user did not change. False, after
+    // the removed-record warning, when it is gone since.
+    bool takeStoredRecord();
     void focusBox(int k);
 
     Form1& form_;

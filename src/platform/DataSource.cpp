@@ -316,10 +316,20 @@ DataSource::Resolved DataSource::resolve(long long key)
         return {-1, error};
     const int at = key == currentKey() ? currentRecord() : result_.indexOf(key);
     if (at < 0)
-        return {-1, kRecordGoneText};
+        return {-1, findInFile(key)};
     if (at != currentRecord())
         moveTo(at);
     return {at, {}};
+}
+
+QString DataSource::findInFile(long long key)
+{
+    if (QString error = openDatabase(); !error.isEmpty())
+        return error;
+    const RecordRow found = rows_.read(key, RowWait::Wait);
+    if (found.state == RowState::Missing)
+        return kRecordGoneText;
+    return found.error;
 }
 
 RecordRow DataSource::readRecord(long long key, StoredFields* stored)
@@ -364,6 +374,8 @@ QString DataSource::remove(long long key, const StoredFields* expected)
         return found.error;
     const QString error = writer_.remove(key, expected);
     rows_.forget(key);  // show what the database holds, deleted or not
+    if (found.row < 0)  // a record the result shown does not hold
+        return error;
     if (!error.isEmpty()) {
         emit rowChanged(found.row);
         return error;

@@ -31,8 +31,9 @@ class KeyLoader;
 //
 // Commands reach records through one door: they name the record by the key the
 // user chose, taken when it was chosen, and the data source resolves it after
-// whatever waiting is needed. Found, the command acts on it; gone, it is refused
-// with kRecordGoneText; when the rest of a loading result cannot be read, the
+// whatever waiting is needed. Found, in the result shown or else in the file,
+// the command acts on it; gone from the file, it is refused with
+// kRecordGoneText; when the rest of a loading result cannot be read, the
 // previous result comes back, with the chosen record current where it holds it
 // (with no choice in the new result: the record current before it), and the
 // command is refused with the reason. Every write goes through the
@@ -125,8 +126,10 @@ public:
     RecordRow rereadRow(int index);
 
     // The door. Where the record with `key` stands once the result is whole, made
-    // current: row >= 0 and no error; or kRecordGoneText; or why the rest of the
-    // result could not be read.
+    // current: row >= 0 and no error. A record the result does not hold is looked
+    // for in the file: there, row -1 and no error, and commands act on it by its
+    // key; else kRecordGoneText, or why the file could not be read. Or why the
+    // rest of the result could not be read.
     struct Resolved {
         int row = -1;
         QString error;
@@ -143,8 +146,8 @@ public:
     // The views then show what the database holds, written or not.
     QString update(long long key, const RecordFields& values, std::bitset<kUserFieldCount> which,
                    const StoredFields* expected = nullptr);
-    // Deletes record `key` (with `expected`, as update); the next record becomes
-    // current, else the previous one, else none.
+    // Deletes record `key` (with `expected`, as update); when the result holds it,
+    // the next record becomes current, else the previous one, else none.
     QString remove(long long key, const StoredFields* expected = nullptr);
     // Replaces field k of record `key` with what `change` makes of its stored
     // value, in one write (RecordWriter::changeField).
@@ -196,6 +199,8 @@ private:
     // The record to make current should the previous result come back: the one
     // the user chose in a loading result, else the one current before it loaded.
     long long keyToRestore() const;
+    // "" when the file holds record `key`; else kRecordGoneText or why it could not be read.
+    QString findInFile(long long key);
     void moveTo(int position);
 
     std::shared_ptr<Database> database_;

@@ -173,7 +173,10 @@ void AmountDialog::OK_Click()
                 return;
             }
             const double delta = direction_ == PostingDirection::Insert ? amount->value : -amount->value;
-            if (!PostToStock(form_, this, account, chosenKey_, k, delta))
+            const StockWriteOutcome posted = PostToStock(form_, this, account, chosenKey_, k, delta);
+            if (posted == StockWriteOutcome::Gone)
+                reject();  // nothing is left to try again on
+            if (posted != StockWriteOutcome::Written)
                 return;
         }
     }

@@ -34,7 +34,7 @@ public:
 
     // Posts the typed amount to the active account's current record, closes the
     // dialog and returns the focus to where the user types next. A posting that
-    // fails keeps the dialog open after its warning.
+    // fails keeps the dialog open after its warning, unless its record is gone.
     void OK_Click();
 
 protected:

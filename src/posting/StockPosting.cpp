@@ -60,31 +60,30 @@ QString noStockColumnText(PostingDirection direction)
                                                  : QStringLiteral("No Set a Table for Output Process ! ");
 }
 
-bool PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta)
+StockWriteOutcome PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta)
 {
     const StockWriteResult result = addToStockField(*account.source, key, k, delta);
     switch (result.outcome) {
     case StockWriteOutcome::Written:
-        return true;
+        break;
     case StockWriteOutcome::Gone:
-        reloadWithoutRemovedRecord(parent, *account.source);  // no blank row behind the warning
-        WarningBox(parent, kRecordRemovedText);
-        return false;
+        reportRemovedRecord(parent, *account.source);
+        break;
     case StockWriteOutcome::Unreadable:
         WarningBox(parent, databaseFailureText(form.database().path(), result.reason));
-        return false;
+        break;
     case StockWriteOutcome::OldValueOutOfRange:
         WarningBox(parent, QStringLiteral("The Stock Value of This Record is Out of Range ! "));
-        return false;
+        break;
     case StockWriteOutcome::NewValueOutOfRange:
         WarningBox(parent, QStringLiteral("The New Stock Value is Out of Range ! "));
-        return false;
+        break;
     case StockWriteOutcome::Refused:
+        WarningBox(parent, QStringLiteral("The Record Could Not Be Updated ! ") + QLatin1Char('\r') +
+                               form.database().path() + QStringLiteral(" : ") + result.reason + QLatin1Char(' '));
         break;
     }
-    WarningBox(parent, QStringLiteral("The Record Could Not Be Updated ! ") + QLatin1Char('\r') +
-                           form.database().path() + QStringLiteral(" : ") + result.reason + QLatin1Char(' '));
-    return false;
+    return result.outcome;
 }
 
 }  // namespace ldg

@@ -1,4 +1,6 @@
 #pragma once
+#include "posting/StockWrite.h"
+
 #include <QString>
 
 class QWidget;
@@ -28,7 +30,7 @@ QString noStockColumnText(PostingDirection direction);
 // built on what the file holds; an empty or NULL field counts as 0. A record
 // another program removed, a field or result that cannot be read, a value out of
 // the range of a double, or a write the database refuses gets a warning over
-// `parent` and changes nothing; the result tells whether the record was written.
-bool PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta);
+// `parent` and changes nothing; the result tells how the posting ended.
+StockWriteOutcome PostToStock(Form1& form, QWidget* parent, Account& account, long long key, int k, double delta);
 
 }  // namespace ldg

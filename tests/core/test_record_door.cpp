@@ -297,3 +297,35 @@ TEST(DataSourceDoor, AFailedLoadNobodyChoseInKeepsTheRecordCurrentBefore)
         EXPECT_EQ(fx.source.field("a1"), "r43");
     }
 }
+
+// A record the result shown does not hold but the file does is never called
+// removed: each command acts on it by its key, and the result and its current
+// record stay as they were. Only a record gone from the file is gone.
+TEST(DataSourceDoor, ARecordMissingOnlyFromTheResultShownIsActedOnByItsKey)
+{
+    // The result holds the records whose key ends in 0 to 4; record 17 is only in the file.
+    DoorFixture fx(RecordQuery{"table1", "a21 % 10 < 5", {}, "a21"});
+    fx.source.setCurrentRecord(2);
+    const auto appendX = [](const QString& stored, QString&) -> std::optional<QString> { return stored + "x"; };
+
+    const DataSource::Resolved found = fx.source.resolve(17);
+    EXPECT_EQ(found.error, "");
+    EXPECT_EQ(found.row, -1);
+    EXPECT_EQ(fx.source.readRecord(17).values[0], "r17");
+    EXPECT_EQ(fx.source.update(17, RecordFields{"written"}, kFirstOnly), "");
+    EXPECT_EQ(fx.source.changeField(17, 3, appendX).error, "");
+    EXPECT_EQ(fx.home.columnValues(1)[16], "written");
+    EXPECT_EQ(fx.home.columnValues(1, 3)[16], "0x");
+    EXPECT_EQ(fx.source.remove(17), "");
+    EXPECT_FALSE(fx.home.columnValues(1).contains("written"));
+    EXPECT_EQ(fx.source.currentRecord(), 2);
+    EXPECT_EQ(fx.source.recordCount(), kRecords / 2);
+
+    // Gone from the file too: now it is gone.
+    EXPECT_EQ(fx.source.resolve(17).error, kRecordGoneText);
+    EXPECT_EQ(fx.source.readRecord(17).state, RowState::Missing);
+    EXPECT_EQ(fx.source.update(17, RecordFields{"again"}, kFirstOnly), kRecordGoneText);
+    EXPECT_EQ(fx.source.changeField(17, 3, appendX).error, kRecordGoneText);
+    EXPECT_EQ(fx.source.remove(17), kRecordGoneText);
+    EXPECT_EQ(int(fx.home.columnValues(1).size()), kRecords - 1);
+}

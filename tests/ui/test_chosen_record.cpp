@@ -42,11 +42,64 @@ void clickRow(DataGrid& grid, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
+// 600 named records in account 1; another program's write waits in its commit,
+// so that the rest of a new result and its retry both fail; "Sort All Records"
+// starts loading and the user picks row 6, record r7.
+struct FailingSortAll {
+    test::TestHome home;
+    std::optional<test::MessageRecorder> messages;
+    std::optional<Form1> form;
+    Account* account = nullptr;
+    std::optional<test::HeldCommit> other;
+
+    // `shown`: the result shown before the sort; the start-up result with row 4
+    // current when none.
+    explicit FailingSortAll(const std::optional<RecordQuery>& shown = std::nullopt)
+    {
+        home.addRecords(1, {});
+        test::addNamedRecords(home, 1, 600);
+        messages.emplace();
+        form.emplace();
+        form->show();
+        account = &form->account(1);
+        account->inputOutput.list->select(kStock);
+        if (shown) {
+            account->source->setRecordSource(*shown);
+            EXPECT_EQ(account->source->refreshWhole(), "");
+        } else {
+            EXPECT_EQ(account->source->recordCount(), 600);
+            account->source->setCurrentRecord(4);
+        }
+        other.emplace(form->database(), "UPDATE table1 SET a9 = 'x'");
+        EXPECT_TRUE(other->waiting());
+        QTest::mouseClick(account->sortAll, Qt::LeftButton);
+        EXPECT_TRUE(account->source->loading());
+        clickRow(*form->DataGrid1, 6);
+        EXPECT_EQ(form->DataGrid1->selectedKey(), 7);
+        ready = other->waiting() && account->source->loading() && form->DataGrid1->selectedKey() == 7;
+        messages->clear();
+    }
+    bool ready = false;  // every step above held
+
+    // The amount dialog opened on r7, and left open while the rest of the
+    // result, and its retry, fail; then the other program gives up its write.
+    std::unique_ptr<AmountDialog> amountDialogAcrossTheFailure()
+    {
+        auto dialog = std::make_unique<AmountDialog>(*form, PostingDirection::Insert);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        other->releaseRead();
+        QSignalSpy ended(account->source, &DataSource::loadingEnded);
+        EXPECT_TRUE(ended.wait(20000));
+        other.reset();
+        return dialog;
+    }
+};
+
 }  // namespace
 
-// 600 records, row 4 current; another program's write waits in its commit, so
-// that the rest of a new result and its retry both fail; "Sort All Records"
-// starts loading and the user picks row 6. Each command that needs the whole
+// 600 records, row 4 current; the rest of the new result of "Sort All Records"
+// cannot be read and the user picks row 6. Each command that needs the whole
 // result refuses with the database warning, the previous result comes back
 // with the chosen record current, and nothing is shown or written for row 4.
 TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRecord)
@@ -60,33 +113,15 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
     };
     for (const auto& [what, command] : cases) {
         SCOPED_TRACE(what);
-        test::TestHome home;
-        home.addRecords(1, {});
-        test::addNamedRecords(home, 1, 600);
-        test::MessageRecorder messages;
-        Form1 form;
-        form.show();
-        Account& account = form.account(1);
-        ASSERT_EQ(account.source->recordCount(), 600);
-        account.inputOutput.list->select(kStock);
-        account.source->setCurrentRecord(4);
-        std::optional<test::HeldCommit> other(std::in_place, form.database(), "UPDATE table1 SET a9 = 'x'");
-        ASSERT_TRUE(other->waiting());
-        QTest::mouseClick(account.sortAll, Qt::LeftButton);
-        ASSERT_TRUE(account.source->loading());
-        clickRow(*form.DataGrid1, 6);
-        ASSERT_EQ(form.DataGrid1->selectedKey(), 7);  // r7
-        messages.clear();
+        FailingSortAll fx;
+        ASSERT_TRUE(fx.ready);
+        Form1& form = *fx.form;
+        test::TestHome& home = fx.home;
+        test::MessageRecorder& messages = *fx.messages;
 
         std::unique_ptr<AmountDialog> dialog;
         if (command == Command::OpenAmountDialog) {
-            dialog = std::make_unique<AmountDialog>(form, PostingDirection::Insert);
-            dialog->show();
-            QApplication::setActiveWindow(dialog.get());
-            other->releaseRead();
-            QSignalSpy ended(account.source, &DataSource::loadingEnded);
-            ASSERT_TRUE(ended.wait(20000));  // the rest, and its retry, fail meanwhile
-            other.reset();                   // the other program gives up its write
+            dialog = fx.amountDialogAcrossTheFailure();
             QTest::keyClicks(dialog->Text1, "3");
             QTest::keyClick(dialog->Text1, Qt::Key_Return);
             const QStringList stocks = home.columnValues(1, kStock), names = home.columnValues(1);
@@ -94,7 +129,7 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
             EXPECT_EQ(stocks[names.indexOf("r5")], "0");
             EXPECT_EQ(stocks.count("0"), 599);
         } else {
-            other->releaseReadOnWait(*account.source);
+            fx.other->releaseReadOnWait(*fx.account->source);
             std::unique_ptr<RecordEditor> editor;
             if (command == Command::Detail)
                 ShowRecordDetails(&form, *form.DataGrid1, "title");
@@ -106,7 +141,7 @@ TEST(ChosenRecord, AFailedReadOfTheNewResultRefusesTheCommandAndKeepsTheChosenRe
             EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
             EXPECT_TRUE(messages.shown()[0].text.startsWith("The Database Could Not Be Read ! \r"));
         }
-        EXPECT_FALSE(account.source->loading());
+        EXPECT_FALSE(fx.account->source->loading());
         EXPECT_EQ(form.DataGrid1->row(), 6);
         EXPECT_EQ(form.DataGrid1->selectedKey(), 7);
     }
@@ -138,10 +173,12 @@ struct ConflictFixture {
 
 // Save and Delete act only while the record holds, byte for byte, what the
 // editor loaded. Changed meanwhile by another program, the change is cancelled
-// with a warning and no status text, the grid shows what the database holds and
-// the editor stays as the user left it; the next Save or Delete, made after
-// that warning, acts.
-TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
+// with a warning and no status text, and the grid shows what the database holds.
+// Every box the user did not change then shows what the database holds (a NULL
+// as an empty box); the boxes the user changed keep the user's text. The next
+// Save writes what the boxes show; the next Delete asks again and removes the
+// record the boxes show.
+TEST(RecordEditorConflicts, AfterARecordChangedMeanwhileTheBoxesShowWhatTheNextActionWrites)
 {
     struct Case {
         const char* what;
@@ -153,10 +190,14 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         QString theirValue;  // what the grid and the database show of that field
     };
     const Case cases[] = {
-        {"the field the user edits", RecordEditorMode::Update, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'",
-         3, 3, "theirs"},
-        {"another field, in case only", RecordEditorMode::Update, {},
-         "UPDATE table1 SET a5 = 'B5' WHERE a1 = 'b1'", 1, 5, "B5"},
+        {"an untouched box changed by another program", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a5 = 'theirs' WHERE a1 = 'b1'", 1, 5, "theirs"},
+        {"an untouched box set to NULL", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a6 = NULL WHERE a1 = 'b1'", 2, 6, ""},
+        {"the edited box changed by both", RecordEditorMode::Update, {},
+         "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'", 3, 3, "theirs"},
+        {"a change in letter case only", RecordEditorMode::Update, {}, "UPDATE table1 SET a5 = 'B5' WHERE a1 = 'b1'",
+         1, 5, "B5"},
         {"an empty text where there was none", RecordEditorMode::Update,
          "UPDATE table1 SET a6 = NULL WHERE a1 = 'b1'", "UPDATE table1 SET a6 = '' WHERE a1 = 'b1'", 2, 6, ""},
         {"delete", RecordEditorMode::Delete, {}, "UPDATE table1 SET a3 = 'theirs' WHERE a1 = 'b1'", 0, 3, "theirs"},
@@ -167,7 +208,6 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         ASSERT_TRUE(fx.editor);
         if (c.typedBox)
             test::typeInto(*fx.editor, c.typedBox, "mine");
-        const QStringList boxes = test::boxTexts(*fx.editor);
         fx.home.execute(c.theirs);
         const QStringList theirs = fx.recordB();
         const QString status = test::statusText(*fx.form);
@@ -178,23 +218,67 @@ TEST(RecordEditorConflicts, ARecordAnotherProgramChangedIsNotOverwritten)
         EXPECT_TRUE(fx.messages->warnings()[0].contains(kRecordChangedText)) << fx.messages->warnings()[0].toStdString();
         EXPECT_EQ(fx.recordB(), theirs);
         EXPECT_TRUE(fx.editor->isVisible());
-        EXPECT_EQ(test::boxTexts(*fx.editor), boxes);
         EXPECT_EQ(test::statusText(*fx.form), status);
         EXPECT_EQ(fx.form->DataGrid1->row(), 1);
         EXPECT_EQ(fx.form->DataGrid1->columnText(c.changedField - 1), c.theirValue);
+        // The boxes: the record as it stands now, with the user's text where the user typed.
+        QStringList shown = theirs;
+        shown.replaceInStrings("<null>", "");
+        if (c.typedBox)
+            shown[c.typedBox - 1] = "mine";
+        EXPECT_EQ(test::boxTexts(*fx.editor), shown);
 
-        // After the warning the user has seen theirs: the next try acts.
+        // The next try acts on what the boxes show.
         fx.messages->clear();
         test::press(*fx.editor, Qt::Key_Return);
         EXPECT_TRUE(fx.messages->warnings().isEmpty());
         EXPECT_FALSE(fx.editor->isVisible());
         if (c.mode == RecordEditorMode::Delete) {
+            ASSERT_EQ(fx.messages->shown().size(), 1u);  // the question, asked again
+            EXPECT_EQ(fx.messages->shown()[0].kind, MessageKind::Question);
             EXPECT_EQ(fx.home.columnValues(1), QStringList({"a1", "c1"}));
             continue;
         }
-        QStringList expected = theirs;
-        expected[c.typedBox - 1] = "mine";  // only the box the user changed is written
-        EXPECT_EQ(fx.recordB(), expected);
+        EXPECT_EQ(fx.recordB(), shown);  // all twenty, a NULL saved as the empty text
         EXPECT_EQ(test::statusText(*fx.form), " Record Updated !");
+    }
+}
+
+// The user picks a record in a new result whose rest cannot be read; the
+// previous result, which does not hold the record, comes back. The amount
+// dialog open on it posts to it by its key: a record in the file is never called
+// removed. A record that is truly gone is refused, and the dialog closes.
+TEST(ChosenRecord, ARecordMissingOnlyFromTheResultShownIsPostedToByItsKey)
+{
+    struct Case {
+        const char* what;
+        bool removedFromTheFile;
+    };
+    const Case cases[] = {{"in the file", false}, {"removed from the file too", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The result shown holds the records whose key ends in 0 to 4: not r7.
+        FailingSortAll fx(RecordQuery{"table1", "a21 % 10 < 5", {}, "a21"});
+        ASSERT_TRUE(fx.ready);
+        const auto dialog = fx.amountDialogAcrossTheFailure();
+        ASSERT_EQ(fx.account->source->recordCount(), 300);  // the previous result is back
+        ASSERT_EQ(fx.form->DataGrid1->row(), -1);
+        if (c.removedFromTheFile)
+            fx.home.execute("DELETE FROM table1 WHERE a1 = 'r7'");
+        const std::vector<QStringList> before = fx.home.records(1);
+        fx.messages->clear();
+
+        QTest::keyClicks(dialog->Text1, "3");
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        if (c.removedFromTheFile) {
+            EXPECT_EQ(fx.messages->warnings(), QStringList({"This Record is No Longer in The Database ! "}));
+            EXPECT_EQ(fx.home.records(1), before);
+            continue;
+        }
+        EXPECT_TRUE(fx.messages->shown().empty());
+        const QStringList stocks = fx.home.columnValues(1, kStock), names = fx.home.columnValues(1);
+        EXPECT_EQ(stocks[names.indexOf("r7")], "3");
+        EXPECT_EQ(stocks.count("0"), 599);
     }
 }

@@ -654,20 +654,19 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
         const char* what;
         RecordEditorMode mode;
         Refusal refusal;
-        QString firstPart;
-        QString reason;
+        QString warning;  // "<path>" stands for the database file
     };
+    // A removed record gets the words of the editor's opening, the detail and posting.
+    const QString removed = "This Record is No Longer in The Database ! ";
     const Case cases[] = {
-        {"update of a removed record", RecordEditorMode::Update, Refusal::RecordGone,
-         "The Record Could Not Be Updated ! ", "the record is no longer in the database"},
-        {"delete of a removed record", RecordEditorMode::Delete, Refusal::RecordGone,
-         "The Record Could Not Be Deleted ! ", "the record is no longer in the database"},
+        {"update of a removed record", RecordEditorMode::Update, Refusal::RecordGone, removed},
+        {"delete of a removed record", RecordEditorMode::Delete, Refusal::RecordGone, removed},
         {"update refused by the database", RecordEditorMode::Update, Refusal::TriggerAborts,
-         "The Record Could Not Be Updated ! ", "refused"},
+         "The Record Could Not Be Updated ! \r<path> : refused "},
         {"delete refused by the database", RecordEditorMode::Delete, Refusal::TriggerAborts,
-         "The Record Could Not Be Deleted ! ", "refused"},
+         "The Record Could Not Be Deleted ! \r<path> : refused "},
         {"insert refused by the database", RecordEditorMode::Add, Refusal::TriggerAborts,
-         "The New Record Could Not Be Saved ! ", "refused"},
+         "The New Record Could Not Be Saved ! \r<path> : refused "},
     };
     for (const Case& c : cases) {
         test::TestHome home;
@@ -696,10 +695,9 @@ TEST(RecordEditorRefusals, ARefusedWriteWarnsAndChangesNothing)
 
         press(*editor, Qt::Key_Return);
 
-        ASSERT_EQ(messages.warnings().size(), 1) << c.what;
-        const QString warning = messages.warnings()[0];
-        EXPECT_TRUE(warning.startsWith(c.firstPart + "\r")) << qPrintable(warning);
-        EXPECT_TRUE(warning.contains(c.reason)) << qPrintable(warning);
+        QString warning = c.warning;
+        warning.replace("<path>", home.databaseFile());
+        EXPECT_EQ(messages.warnings(), QStringList({warning})) << c.what;
         EXPECT_EQ(statusText(form), statusBefore) << c.what;
         EXPECT_EQ(home.records(1), storedBefore) << c.what;
         EXPECT_TRUE(editor->isVisible()) << c.what;
@@ -847,11 +845,14 @@ TEST(RecordEditorRefusals, ARecordRemovedWhileTheEditorIsOpenLeavesTheGridAndNoO
                 shownBehindWarning = test::shownColumn(*grid, 0);
         });
 
-        press(*editor, Qt::Key_Return);  // a Delete's question is answered Yes
-        ASSERT_EQ(messages.warnings().size(), 1) << c.what;
+        // Delete asks nothing about a record that is gone: the refusal comes first,
+        // in the words of the editor's opening, the detail and posting.
+        press(*editor, Qt::Key_Return);
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning) << c.what;
+        EXPECT_EQ(messages.shown()[0].text, "This Record is No Longer in The Database ! ") << c.what;
         EXPECT_EQ(shownBehindWarning, QStringList({"a1", "c1"})) << c.what;
         messages.whenShown({});
-        EXPECT_TRUE(messages.warnings()[0].contains("the record is no longer in the database")) << c.what;
         EXPECT_TRUE(editor->isVisible()) << c.what;
         EXPECT_EQ(test::shownColumn(*grid, 0), QStringList({"a1", "c1"})) << c.what;
 
@@ -860,7 +861,7 @@ TEST(RecordEditorRefusals, ARecordRemovedWhileTheEditorIsOpenLeavesTheGridAndNoO
         press(*editor, Qt::Key_Return);
         ASSERT_EQ(messages.shown().size(), 1u) << c.what;
         EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning) << c.what;
-        EXPECT_TRUE(messages.shown()[0].text.contains("the record is no longer in the database")) << c.what;
+        EXPECT_EQ(messages.shown()[0].text, "This Record is No Longer in The Database ! ") << c.what;
         EXPECT_EQ(home.records(1), storedBefore) << c.what;
 
         press(*editor, Qt::Key_Escape);

@@ -381,7 +381,8 @@ TEST(StockPosting, OutOfRangeValuesAndRefusedWritesWarnAndChangeNothing)
             const auto dialog = openDialog(form, c.direction);
             enterAmount(*dialog, *c.pastedAmount, Entry::Pasted);
             QTest::keyClick(dialog->Text1, Qt::Key_Return);
-            EXPECT_TRUE(dialog->isVisible()) << c.what << ": the dialog stays open to try again";
+            // The dialog stays open to try again, but not on a record that is gone.
+            EXPECT_EQ(dialog->isVisible(), c.fault != Fault::RecordGone) << c.what;
             EXPECT_EQ(dialog->Text1->text(), *c.pastedAmount) << c.what;
         }
         QString warning = c.warning;
