@@ -1,5 +1,7 @@
 #include "export/WorkbookWriter.h"
 
+#include "platform/Database.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -232,7 +234,7 @@ bool isPlainUtf8(const char* text, qsizetype size)
         const bool wellFormed = more == 1   ? true
                                 : more == 2 ? c >= 0x800 && (c < 0xD800 || c > 0xDFFF)
                                             : c >= 0x10000 && c <= 0x10FFFF;
-        if (!wellFormed || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF)
+        if (!wellFormed || c == 0xFFFE || c == 0xFFFF)
             return false;
         p += more + 1;
     }
@@ -358,7 +360,7 @@ bool WorkbookWriter::addField(int column, QStringView field)
 bool WorkbookWriter::addPlainField(int column, const char* text, qsizetype size)
 {
     if (size > kCellCharacters)  // it may hold more UTF-16 units than a cell
-        return addField(column, QString::fromUtf8(text, size));
+        return addField(column, storedText(text, size));
     const ClassicNumbers classic;
     return written(column, writeCell(column, text, size));
 }

@@ -35,9 +35,9 @@ struct CutCells {
     long long byEscapes = 0;
 };
 
-// True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FEFF,
-// U+FFFE or U+FFFF: such a text reads back as it is, with no more UTF-16 units than
-// it has bytes, and the grid shows it as it is stored.
+// True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FFFE
+// or U+FFFF: such a text reads back as it is, with no more UTF-16 units than it
+// has bytes, and the grid shows it as it is stored.
 bool isPlainUtf8(const char* text, qsizetype size);
 
 // Removes from `folder` the files that writers left unfinished when the program

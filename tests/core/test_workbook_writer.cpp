@@ -244,6 +244,8 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
         {longLines, longLines.left(kCellCharacters)},
         {pairAcross, pairAcross.left(kCellCharacters - 1)},
         {QString(kCellCharacters + 1, QLatin1Char('z')), QString(kCellCharacters, QLatin1Char('z'))},
+        {QChar(0xFEFF) + QString(kCellCharacters, QLatin1Char('m')),
+         QChar(0xFEFF) + QString(kCellCharacters - 1, QLatin1Char('m'))},
     };
     Fixture fx;
     std::vector<std::vector<QString>> records;
@@ -263,7 +265,7 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
     const QString nulsCell = sheet.rowTexts(int(std::size(cases)) + 2, 3)[2];
     EXPECT_TRUE(nuls.startsWith(nulsCell) && nulsCell.size() > 28000) << nulsCell.size();
     EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 2);
-    EXPECT_EQ(fx.cut.count, 5);
+    EXPECT_EQ(fx.cut.count, 6);
     EXPECT_EQ(fx.cut.firstRecord, 2);
     EXPECT_EQ(fx.cut.firstColumn, 2);
 }
@@ -331,7 +333,7 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
         {"CAST(x'41F4908080' AS TEXT)", QString::fromUtf8("A\xF4\x90\x80\x80")},   // beyond U+10FFFF
         {"CAST(x'418042' AS TEXT)", QString::fromUtf8("A\x80" "B")},                // a stray continuation
         {"CAST(x'41C3' AS TEXT)", QString::fromUtf8("A\xC3")},                     // cut at the end
-        {"CAST(x'EFBBBF41' AS TEXT)", QString::fromUtf8("\xEF\xBB\xBF" "A")},      // U+FEFF first
+        {"CAST(x'EFBBBF41' AS TEXT)", QStringView(u"\uFEFFA").toString()},          // U+FEFF first
         {"CAST(x'F48FBFBFC280' AS TEXT)", QString::fromUtf8("\xF4\x8F\xBF\xBF\xC2\x80")},  // U+10FFFF, U+0080
     };
     Fixture fx;
@@ -363,9 +365,9 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
 TEST(WorkbookWriter, APlainUtf8FieldIsOneTheGridShowsAsItIsStored)
 {
     const auto plainByConversion = [](const QByteArray& bytes) {
-        const QString shown = QString::fromUtf8(bytes);
+        const QString shown = storedText(bytes.constData(), bytes.size());
         for (const QChar c : shown)
-            if (c.unicode() == 0 || c == u'_' || c.unicode() == 0xFEFF || c.unicode() >= 0xFFFE)
+            if (c.unicode() == 0 || c == u'_' || c.unicode() >= 0xFFFE)
                 return false;
         return shown.toUtf8() == bytes;
     };
