@@ -397,12 +397,9 @@ int WorkbookWriter::writeField(int column, QStringView field)
     }
     const int rc = writeCell(column, cell_.constData(), cell_.size());
     if (rc == LXW_NO_ERROR && length < field.size()) {
-        if (cut_.count++ == 0) {
-            cut_.firstRecord = records_ + 1;
-            cut_.firstColumn = column + 1;
-        }
-        if (length < cellFit(field))
-            ++cut_.byEscapes;
+        if (cut_.first.size() < CutCells::kListed)
+            cut_.first.push_back({records_ + 1, column + 1});
+        ++cut_.count;
     }
     return rc;
 }

@@ -228,7 +228,7 @@ TEST(WorkbookWriter, ATextThatFitsACellIsWrittenWhole)
 
 // A longer text no longer stops the export: every record is written, the cell
 // takes as much as it holds, never half of a surrogate pair, and the cut cells
-// are counted with the first one's place.
+// are counted, the first ones with their places.
 TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
 {
     const QString longLines = repeated(QStringLiteral("\r") + QString(63, QLatin1Char('l')), 600);  // 38,400
@@ -266,14 +266,13 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
     EXPECT_TRUE(nuls.startsWith(nulsCell) && nulsCell.size() > 28000) << nulsCell.size();
     EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 2);
     EXPECT_EQ(fx.cut.count, 6);
-    EXPECT_EQ(fx.cut.firstRecord, 2);
-    EXPECT_EQ(fx.cut.firstColumn, 2);
+    EXPECT_EQ(fx.cut.first, (std::vector<CutCells::Cell>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
 }
 
 // libxlsxwriter counts its limit on the text as written, where a NUL and the "_"
 // of a literal "_xHHHH_" take 7 characters: such a text keeps all that the
 // library takes (a literal cut at the end stays plain, 1 character each), and
-// the cell is counted apart from those cut at the cell's own limit.
+// the cell is counted among the cut ones.
 TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
 {
     const QString literals = repeated(QStringLiteral("_x000D_"), 4681);  // 32,767 units, 60,853 written
@@ -281,13 +280,12 @@ TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
     const struct {
         QString field;
         qsizetype kept;
-        bool byEscapes;
     } cases[] = {
-        {QString(5000, QChar(0)), 32767 / 7, true},
-        {literals, 2520 * 7 + 6, true},  // 2,520 escaped literals and a plain "_x000D"
-        {literalAtTheEnd, kCellCharacters - 1, true},
-        {QString(kCellCharacters, QChar(0xFFFF)) + QStringLiteral("+"), 32767 / 7, true},
-        {QString(40000, QChar(1)), kCellCharacters, false},  // the library's own escapes count 1
+        {QString(5000, QChar(0)), 32767 / 7},
+        {literals, 2520 * 7 + 6},  // 2,520 escaped literals and a plain "_x000D"
+        {literalAtTheEnd, kCellCharacters - 1},
+        {QString(kCellCharacters, QChar(0xFFFF)) + QStringLiteral("+"), 32767 / 7},
+        {QString(40000, QChar(1)), kCellCharacters},  // the library's own escapes count 1
     };
     Fixture fx;
     std::vector<std::vector<QString>> records;
@@ -297,15 +295,13 @@ TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
     ASSERT_EQ(fx.write(kAllByKey), "");
 
     const auto sheets = test::readWorkbook(fx.path);
-    long long byEscapes = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const QString cell = sheets[0].rowTexts(int(i) + 2, 2)[1];
         EXPECT_EQ(cell.size(), cases[i].kept) << "record " << i + 1;
         EXPECT_TRUE(cell == cases[i].field.left(cases[i].kept)) << "record " << i + 1;
-        byEscapes += cases[i].byEscapes;
     }
     EXPECT_EQ(fx.cut.count, qsizetype(std::size(cases)));
-    EXPECT_EQ(fx.cut.byEscapes, byEscapes);
+    EXPECT_EQ(fx.cut.first, (std::vector<CutCells::Cell>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}));
 }
 
 TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
