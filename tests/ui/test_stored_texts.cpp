@@ -142,9 +142,9 @@ TEST(StoredTexts, EveryViewAndTheWorkbookShowATextAsItIsStored)
         Fixture fx;
         const QStringList texts = v.texts(fx);
         ASSERT_EQ(texts.size(), kUserFieldCount) << texts.join('|').toStdString();
-        EXPECT_EQ(texts[0], "r1");
+        EXPECT_EQ(texts[0].toStdString(), "r1");
         for (std::size_t i = 0; i < std::size(kFields); ++i)
-            EXPECT_EQ(texts[int(i) + 1], kFields[i].text) << kFields[i].hex;
+            EXPECT_EQ(texts[int(i) + 1].toStdU16String(), kFields[i].text.toStdU16String()) << kFields[i].hex;
         EXPECT_TRUE(fx.messages.warnings().isEmpty()) << fx.messages.warnings().join('|').toStdString();
     }
 }
@@ -167,5 +167,5 @@ TEST(StoredTexts, ASaveKeepsTheTextTheBoxShowsByteForByte)
     EXPECT_EQ(fx.storedHex(2), "EFBBBF7879");
     for (std::size_t i = 1; i < std::size(kFields); ++i)
         EXPECT_EQ(fx.storedHex(int(i) + 2), kFields[i].hex);
-    EXPECT_EQ(fx.grid().view()->model()->index(0, 1).data().toString(), QStringView(u"\uFEFFxy").toString());
+    EXPECT_EQ(fx.grid().view()->model()->index(0, 1).data().toString().toStdU16String(), u"\uFEFFxy");
 }
