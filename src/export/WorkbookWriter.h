@@ -95,7 +95,8 @@ private:
     int writeField(int column, QStringView field);
     int writeCell(int column, const char* text, qsizetype size);
     bool written(int column, int lxwError);
-    bool fail(int lxwError, const char* what);
+    // `what` failed with libxlsxwriter's error, for a file operation by `systemError`.
+    bool fail(int lxwError, const QString& what, int systemError = 0);
     bool fail(const QString& what, const QString& reason);
     bool publish();
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <charconv>
+#include <iostream>
+#include <optional>
 #include <clocale>
 #include <csignal>
 #include <locale.h>
@@ -441,6 +443,72 @@ TEST(WorkbookWriter, AFileThatTakesTheNameMeanwhileIsKept)
     EXPECT_TRUE(error.contains(fx.path)) << error.toStdString();
     EXPECT_EQ(contentOf(fx.path), "the user's own file");
     EXPECT_EQ(filesIn(fx.home.homeFolder()), QStringList{QStringLiteral("out.xlsx")});
+}
+
+namespace {
+
+// While it lives, the system lets no file of this process grow past 4 KiB, and a
+// write beyond fails with EFBIG instead of ending the process with SIGXFSZ.
+class FileSizeLimit {
+public:
+    FileSizeLimit() : handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit small = before_;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*handler_)(int);
+};
+
+}  // namespace
+
+// A write the system refuses while the workbook is written out, as on a full
+// disk: the failure names the folder and the system's reason, and no file stays.
+TEST(WorkbookWriter, ARefusedWriteNamesTheFolderAndTheSystemsReason)
+{
+    enum Refusal { FullDisk, FileSizeLimited };
+    const struct {
+        Refusal refusal;
+        QString reason;
+    } cases[] = {{FullDisk, "No space left on device"}, {FileSizeLimited, "File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        if (c.refusal == FullDisk && !QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            std::cout << "no /dev/full here: the full disk is not tried\n";
+            continue;
+        }
+        Fixture fx;
+        const QString folder = fx.home.homeFolder();
+        QString error;
+        {
+            WorkbookWriter writer(fx.path, captions(QStringLiteral("Col")));
+            ASSERT_TRUE(writer.addRecord({QStringLiteral("r1"), QStringLiteral("1")}));
+            std::optional<FileSizeLimit> limit;
+            if (c.refusal == FullDisk) {
+                // The file written out becomes the device that is always full.
+                const QStringList unfinished = filesIn(folder);
+                ASSERT_EQ(unfinished.size(), 1);
+                ASSERT_TRUE(QFile::remove(QDir(folder).filePath(unfinished[0])));
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(unfinished[0])));
+            } else {
+                limit.emplace();
+            }
+            error = writer.close();
+        }
+        EXPECT_EQ(error.toStdString(), ("the workbook could not be written in " + folder + ": " + c.reason).toStdString());
+        EXPECT_EQ(filesIn(folder), QStringList());
+    }
 }
 
 TEST(WorkbookWriter, AKilledWriteLeavesNothingUnderTheNameAndTheNextExportCleansUp)
