@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -81,18 +82,16 @@ void showWaiting(Form1& form)
 // Tells which cells of a written workbook hold less than their field, and why.
 QString cutCellsText(const CutCells& cut)
 {
-    const QString where = QStringLiteral("record %1, column %2.").arg(cut.firstRecord).arg(cut.firstColumn);
-    QString reason = QStringLiteral("a cell holds at most 32,767 characters");
-    if (cut.byEscapes > 0) {
-        reason += QStringLiteral(", and the workbook library counts each NUL, U+FFFE, U+FFFF and literal "
-                                 "\"_xHHHH_\" of a text as 7 of them");
-        if (cut.count > 1)
-            reason += QStringLiteral(", which cut %1 of these cells shorter").arg(cut.byEscapes);
-    }
-    const QString detail =
-        cut.count == 1 ? QStringLiteral("1 cell was cut short (%1): %2").arg(reason, where)
-                       : QStringLiteral("%1 cells were cut short (%2); the first is %3").arg(cut.count).arg(reason, where);
-    return kCutText + QLatin1Char('\r') + detail;
+    QStringList cells;
+    for (const CutCells::Cell& cell : cut.first)
+        cells << QStringLiteral("record %1, column %2").arg(cell.record).arg(cell.column);
+    if (cut.count > qsizetype(cut.first.size()))
+        cells << QStringLiteral("and %1 more").arg(cut.count - qsizetype(cut.first.size()));
+    const QString which = cut.count == 1
+                              ? QStringLiteral("This cell holds only the start of its text: ")
+                              : QStringLiteral("These %1 cells hold only the start of their text: ").arg(cut.count);
+    return kCutText + QLatin1Char('\r') + QStringLiteral("A cell holds at most 32,767 characters. ") + which +
+           cells.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 // The end of every export that got past the waiting texts, written or not.

@@ -1,5 +1,7 @@
 #include "export/RecordExport.h"
 
+#include "platform/Database.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -30,15 +32,15 @@ QString newExportPath(const QString& folder, const QDateTime& when)
 namespace {
 
 // Field `k` of the statement's row, as the grid shows it: through the grid's own
-// conversion, Statement::text, but for plain UTF-8, which that conversion leaves
-// as it is and the writer takes as it is stored. An empty field gets no cell.
+// conversion, storedText, but for plain UTF-8, which that conversion leaves as it
+// is and the writer takes as it is stored. An empty field gets no cell.
 bool addField(sqlite3_stmt* row, int k, WorkbookWriter& writer)
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
     const int size = sqlite3_column_bytes(row, k);
     if (bytes && isPlainUtf8(bytes, size))
         return size == 0 || writer.addPlainField(k, bytes, size);
-    const QString field = bytes ? QString::fromUtf8(bytes, size) : QString();
+    const QString field = bytes ? storedText(bytes, size) : QString();
     return field.isEmpty() || writer.addField(k, field);
 }
 

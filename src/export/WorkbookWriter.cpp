@@ -1,5 +1,7 @@
 #include "export/WorkbookWriter.h"
 
+#include "platform/Database.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,8 +13,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <locale.h>
 
 namespace ldg {
@@ -85,6 +89,14 @@ void appendEscape(QString& out, char16_t c)
 {
     out += QStringLiteral("_x") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper() +
            QLatin1Char('_');
+}
+
+// Failures of libxlsxwriter's file operations, whose own texts ("Zip generic error
+// ZIP_ERRNO") do not say why: the system's error number does.
+bool isFileFailure(int lxwError)
+{
+    return lxwError == LXW_ERROR_CREATING_XLSX_FILE || lxwError == LXW_ERROR_CREATING_TMPFILE ||
+           lxwError == LXW_ERROR_READING_TMPFILE || lxwError == LXW_ERROR_ZIP_FILE_OPERATION;
 }
 
 // Temporary files of unfinished workbooks: hidden, with a name no user file has.
@@ -232,7 +244,7 @@ bool isPlainUtf8(const char* text, qsizetype size)
         const bool wellFormed = more == 1   ? true
                                 : more == 2 ? c >= 0x800 && (c < 0xD800 || c > 0xDFFF)
                                             : c >= 0x10000 && c <= 0x10FFFF;
-        if (!wellFormed || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF)
+        if (!wellFormed || c == 0xFFFE || c == 0xFFFF)
             return false;
         p += more + 1;
     }
@@ -304,9 +316,11 @@ WorkbookWriter::~WorkbookWriter()
     close();
 }
 
-bool WorkbookWriter::fail(int lxwError, const char* what)
+bool WorkbookWriter::fail(int lxwError, const QString& what, int systemError)
 {
-    return fail(QString::fromUtf8(what), QString::fromUtf8(lxw_strerror(lxw_error(lxwError))));
+    if (systemError != 0 && isFileFailure(lxwError))
+        return fail(what, QString::fromLocal8Bit(std::strerror(systemError)));
+    return fail(what, QString::fromUtf8(lxw_strerror(lxw_error(lxwError))));
 }
 
 bool WorkbookWriter::fail(const QString& what, const QString& reason)
@@ -318,14 +332,17 @@ bool WorkbookWriter::fail(const QString& what, const QString& reason)
 
 bool WorkbookWriter::startSheet()
 {
+    errno = 0;
     sheet_ = workbook_add_worksheet(workbook_, nullptr);
-    if (!sheet_)
-        return fail(LXW_ERROR_CREATING_TMPFILE, "a worksheet could not be added");
+    if (!sheet_) {
+        const int systemError = errno;
+        return fail(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("a worksheet could not be added"), systemError);
+    }
     row_ = 0;
     for (int k = 0; k < kExportColumns; ++k) {
         const lxw_error rc = worksheet_write_string(sheet_, 0, lxw_col_t(k), captions_[std::size_t(k)].constData(), nullptr);
         if (rc != LXW_NO_ERROR)
-            return fail(rc, "the captions row could not be written");
+            return fail(rc, QStringLiteral("the captions row could not be written"));
     }
     row_ = 1;
     return true;
@@ -358,7 +375,7 @@ bool WorkbookWriter::addField(int column, QStringView field)
 bool WorkbookWriter::addPlainField(int column, const char* text, qsizetype size)
 {
     if (size > kCellCharacters)  // it may hold more UTF-16 units than a cell
-        return addField(column, QString::fromUtf8(text, size));
+        return addField(column, storedText(text, size));
     const ClassicNumbers classic;
     return written(column, writeCell(column, text, size));
 }
@@ -373,9 +390,7 @@ bool WorkbookWriter::written(int column, int lxwError)
 {
     if (lxwError == LXW_NO_ERROR)
         return true;
-    const QByteArray where =
-        QStringLiteral("record %1, column %2 could not be written").arg(records_ + 1).arg(column + 1).toUtf8();
-    return fail(lxwError, where.constData());
+    return fail(lxwError, QStringLiteral("record %1, column %2 could not be written").arg(records_ + 1).arg(column + 1));
 }
 
 // A text cell with as much of `field` as a cell holds, or a number cell; a
@@ -395,12 +410,9 @@ int WorkbookWriter::writeField(int column, QStringView field)
     }
     const int rc = writeCell(column, cell_.constData(), cell_.size());
     if (rc == LXW_NO_ERROR && length < field.size()) {
-        if (cut_.count++ == 0) {
-            cut_.firstRecord = records_ + 1;
-            cut_.firstColumn = column + 1;
-        }
-        if (length < cellFit(field))
-            ++cut_.byEscapes;
+        if (cut_.first.size() < CutCells::kListed)
+            cut_.first.push_back({records_ + 1, column + 1});
+        ++cut_.count;
     }
     return rc;
 }
@@ -418,11 +430,14 @@ QString WorkbookWriter::close()
 {
     if (workbook_) {
         const ClassicNumbers classic;
+        errno = 0;
         const lxw_error rc = workbook_close(workbook_);
+        const int systemError = errno;  // the failed write's, before anything else can change it
         workbook_ = nullptr;
         sheet_ = nullptr;
         if (rc != LXW_NO_ERROR)
-            fail(rc, "the workbook could not be written");
+            fail(rc, QStringLiteral("the workbook could not be written in ") + QFileInfo(path_).absolutePath(),
+                 systemError);
         else if (error_.isEmpty() && !discarded_)
             publish();
     }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -24,20 +25,24 @@ inline constexpr qsizetype kCellCharacters = 32767;
 bool isPlainNumber(const char* text);
 
 // The cells written shorter than their text, because a worksheet cell holds no
-// more: how many, and the first one's record (counted from 1 in the order the
-// records were written) and column (1 to 20). Of those, `byEscapes` hold less than
-// a cell could: libxlsxwriter counts its limit on the text as written, where each
-// NUL, U+FFFE, U+FFFF and the "_" of each literal "_xHHHH_" takes 7 characters.
+// more (some hold less than a cell could: libxlsxwriter counts its limit on the
+// text as written, where each NUL, U+FFFE, U+FFFF and the "_" of each literal
+// "_xHHHH_" takes 7 characters): how many, and where the first of them are, by
+// record (counted from 1 in the order the records were written) and column (1 to 20).
 struct CutCells {
+    static constexpr std::size_t kListed = 5;
+    struct Cell {
+        long long record = 0;
+        int column = 0;
+        bool operator==(const Cell&) const = default;
+    };
     long long count = 0;
-    long long firstRecord = 0;
-    int firstColumn = 0;
-    long long byEscapes = 0;
+    std::vector<Cell> first;  // at most kListed, in the order written
 };
 
-// True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FEFF,
-// U+FFFE or U+FFFF: such a text reads back as it is, with no more UTF-16 units than
-// it has bytes, and the grid shows it as it is stored.
+// True when `size` bytes of `text` are well-formed UTF-8 without NUL, "_", U+FFFE
+// or U+FFFF: such a text reads back as it is, with no more UTF-16 units than it
+// has bytes, and the grid shows it as it is stored.
 bool isPlainUtf8(const char* text, qsizetype size);
 
 // Removes from `folder` the files that writers left unfinished when the program
@@ -90,7 +95,8 @@ private:
     int writeField(int column, QStringView field);
     int writeCell(int column, const char* text, qsizetype size);
     bool written(int column, int lxwError);
-    bool fail(int lxwError, const char* what);
+    // `what` failed with libxlsxwriter's error, for a file operation by `systemError`.
+    bool fail(int lxwError, const QString& what, int systemError = 0);
     bool fail(const QString& what, const QString& reason);
     bool publish();
 

@@ -37,7 +37,8 @@ class KeyLoader;
 // previous result comes back, with the chosen record current where it holds it
 // (with no choice in the new result: the record current before it), and the
 // command is refused with the reason. Every write goes through the
-// RecordWriter. Every failure comes back as SQLite's message; "" means success.
+// RecordWriter. Every failure comes back as its reason, SQLite's message or a
+// text of the program's own (kRecordGoneText, kRecordChangedText, ...); "" means success.
 //
 // Positions follow a record set's rules: before the first record (beginning of
 // file), on record 0..count-1, or after the last (end of file).
@@ -63,8 +64,11 @@ public:
     QString refreshWhole();
     // Runs the record source once, on the program's connection, handing each row
     // of its statement (all 21 fields) to `eachRow`, which may stop the read with
-    // a reason of its own; the keys read become the whole result. On failure as
-    // refreshWhole, with the reason the read or `eachRow` gave.
+    // a reason of its own; the keys read become the whole result. On failure it
+    // returns the reason the read or `eachRow` gave; the result shown, its
+    // statement and its current record stay, but for a result still loading: the
+    // last complete one comes back, with the record that was current current
+    // where it holds it, and no current record where not.
     QString refreshThrough(const std::function<QString(sqlite3_stmt* row)>& eachRow);
 
     static constexpr int kFirstScreenRows = LoadingResult::kFirstScreenRows;

@@ -31,8 +31,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int nt = sqlite3_value_bytes(argv[1]);
     char32_t escape = 0;
     if (argc == 3) {
-        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])),
-                                            sqlite3_value_bytes(argv[2]));
+        const QString e = storedText(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])),
+                                     sqlite3_value_bytes(argv[2]));
         const auto ucs4 = e.toUcs4();
         if (ucs4.size() != 1)
             return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
@@ -319,7 +319,20 @@ QString Statement::text(int column, bool* isNull) const
     if (null)
         return {};
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+    return storedText(data, sqlite3_column_bytes(stmt_, column));
+}
+
+QString storedText(const char* bytes, qsizetype size)
+{
+    // The marks are counted apart: fromUtf8 drops the first one of what it is given.
+    static constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    const QByteArrayView text(bytes, size);
+    qsizetype marks = 0;
+    while (text.sliced(marks * kMark.size()).startsWith(kMark))
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(text);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(text.sliced(marks * kMark.size()));
 }
 
 }  // namespace ldg

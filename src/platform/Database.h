@@ -88,6 +88,11 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// `size` bytes of a text as the database stores them, as a text: invalid UTF-8
+// reads as U+FFFD, and a leading U+FEFF stays, which QString::fromUtf8 would take
+// for a byte order mark and drop. Every text read from the database comes through here.
+QString storedText(const char* bytes, qsizetype size);
+
 // Prepares and runs one fixed statement; "" or SQLite's message.
 QString runFixed(sqlite3* db, const QString& sql);
 

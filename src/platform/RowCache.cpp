@@ -31,8 +31,8 @@ void readFields(sqlite3_stmt* st, RecordRow& row, StoredFields* stored)
         const bool isNull = type == SQLITE_NULL;
         row.null[std::size_t(k)] = isNull;
         if (!isNull)
-            row.values[std::size_t(k)] = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
+            row.values[std::size_t(k)] =
+                storedText(reinterpret_cast<const char*>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
     }
 }
 

@@ -314,3 +314,17 @@ TEST(IniStore, AWriteThatFailsMidwayLeavesTheFileAsItWas)
     EXPECT_EQ(fileBytes(home.settingsFile()), before);
     EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Kept");
 }
+
+// The mark that may open the file is no part of its text; a value that begins
+// with U+FEFF keeps it, read and written.
+TEST(IniStore, AValueThatBeginsWithU_FEFFKeepsIt)
+{
+    test::TestHome home;
+    writeBytes(home.settingsFile(), "\xEF\xBB\xBF[Data1]\nCaption1=\xEF\xBB\xBFx\nCaption2=y\n");
+    EXPECT_EQ(ReadIni("Data1", "Caption1", ""), QStringView(u"\uFEFFx").toString());
+    ASSERT_TRUE(WriteIni("Data1", "Caption2", QStringView(u"\uFEFFz").toString()));
+    QFile file(home.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF[Data1]\nCaption1=\xEF\xBB\xBFx\nCaption2=\xEF\xBB\xBFz\n"));
+    EXPECT_EQ(ReadIni("Data1", "Caption2", ""), QStringView(u"\uFEFFz").toString());
+}

@@ -452,7 +452,9 @@ TEST(ResultLoading, TheWholeResultNeverMissesARecordTheFirstScreenShowed)
 namespace {
 
 // A data source whose next loader reads a statement that runs far longer than
-// the test (until it is stopped), holding the file's read lock all along.
+// the test, until it is stopped. The loader holds the file's read lock from the
+// statement's first step on; before that, its connection takes the lock only for
+// moments, as it reads the schema to prepare the statement.
 class EndlessLoad : public DataSource {
 public:
     using DataSource::DataSource;

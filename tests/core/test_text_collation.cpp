@@ -124,6 +124,50 @@ TEST(TextCollation, TheConnectionOrdersAndMatchesWithTheUnicodeRules)
     EXPECT_EQ(match.integer(0), 2);
 }
 
+// A text that begins with U+FEFF is stored, read, compared and matched whole:
+// the character is no byte order mark to drop, in a value or a search text.
+TEST(TextCollation, ATextThatBeginsWithU_FEFFIsKeptWhole)
+{
+    QTemporaryDir dir;
+    Database db(dir.filePath("Database.db"));
+    ASSERT_EQ(db.open(), "");
+    const QString marked = QStringView(u"\uFEFFx").toString(), twice = QStringView(u"\uFEFF\uFEFFx").toString();
+    for (const QString& text : {marked, QStringLiteral("x"), twice, QString(QChar(0xFEFF))}) {
+        Statement st(db.handle(), "INSERT INTO table1 (a1) VALUES (?)");
+        st.bind(1, text);
+        ASSERT_EQ(st.step(), SQLITE_DONE);
+    }
+    QStringList stored, read;
+    Statement all(db.handle(), "SELECT hex(a1), a1 FROM table1 ORDER BY a21");
+    while (all.step() == SQLITE_ROW) {
+        stored << all.text(0);
+        read << all.text(1);
+    }
+    EXPECT_EQ(stored, QStringList({"EFBBBF78", "78", "EFBBBFEFBBBF78", "EFBBBF"}));
+    EXPECT_EQ(read, QStringList({marked, "x", twice, QString(QChar(0xFEFF))}));
+
+    const struct {
+        const char* sql;
+        QStringList values;
+        long long found;  // the keys found, as decimal digits in key order
+    } cases[] = {
+        {"a1 = ?", {marked}, 1},
+        {"a1 = ?", {"X"}, 2},
+        {"a1 LIKE ?", {QStringView(u"\uFEFF%").toString()}, 134},
+        {"a1 LIKE ?", {"x%"}, 2},
+        {"a1 LIKE ? ESCAPE ?", {QStringView(u"\uFEFF\uFEFF\uFEFF\uFEFFx").toString(), QString(QChar(0xFEFF))}, 3},
+    };
+    for (const auto& c : cases) {
+        Statement st(db.handle(), QStringLiteral("SELECT a21 FROM table1 WHERE %1 ORDER BY a21").arg(c.sql));
+        for (int i = 0; i < c.values.size(); ++i)
+            st.bind(i + 1, c.values[i]);
+        long long found = 0;
+        while (st.step() == SQLITE_ROW)
+            found = found * 10 + st.integer(0);
+        EXPECT_EQ(found, c.found) << c.sql << " " << c.values[0].toStdString();
+    }
+}
+
 // A pattern that differs from row to row is read afresh for each row: one read
 // for the statement serves only patterns that are constants of it.
 TEST(TextCollation, APatternFromAColumnIsReadForEveryRow)

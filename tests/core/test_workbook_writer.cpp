@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <charconv>
+#include <iostream>
+#include <optional>
 #include <clocale>
 #include <csignal>
 #include <locale.h>
@@ -235,7 +237,7 @@ TEST(WorkbookWriter, ATextThatFitsACellIsWrittenWhole)
 
 // A longer text no longer stops the export: every record is written, the cell
 // takes as much as it holds, never half of a surrogate pair, and the cut cells
-// are counted with the first one's place.
+// are counted, the first ones with their places.
 TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
 {
     const QString longLines = repeated(QStringLiteral("\r") + QString(63, QLatin1Char('l')), 600);  // 38,400
@@ -251,6 +253,8 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
         {longLines, longLines.left(kCellCharacters)},
         {pairAcross, pairAcross.left(kCellCharacters - 1)},
         {QString(kCellCharacters + 1, QLatin1Char('z')), QString(kCellCharacters, QLatin1Char('z'))},
+        {QChar(0xFEFF) + QString(kCellCharacters, QLatin1Char('m')),
+         QChar(0xFEFF) + QString(kCellCharacters - 1, QLatin1Char('m'))},
     };
     Fixture fx;
     std::vector<std::vector<QString>> records;
@@ -270,15 +274,14 @@ TEST(WorkbookWriter, ALongerTextIsCutAtTheCellsLimitAndCounted)
     const QString nulsCell = sheet.rowTexts(int(std::size(cases)) + 2, 3)[2];
     EXPECT_TRUE(nuls.startsWith(nulsCell) && nulsCell.size() > 28000) << nulsCell.size();
     EXPECT_EQ(sheet.lastRow(), int(std::size(cases)) + 2);
-    EXPECT_EQ(fx.cut.count, 5);
-    EXPECT_EQ(fx.cut.firstRecord, 2);
-    EXPECT_EQ(fx.cut.firstColumn, 2);
+    EXPECT_EQ(fx.cut.count, 6);
+    EXPECT_EQ(fx.cut.first, (std::vector<CutCells::Cell>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
 }
 
 // libxlsxwriter counts its limit on the text as written, where a NUL and the "_"
 // of a literal "_xHHHH_" take 7 characters: such a text keeps all that the
 // library takes (a literal cut at the end stays plain, 1 character each), and
-// the cell is counted apart from those cut at the cell's own limit.
+// the cell is counted among the cut ones.
 TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
 {
     const QString literals = repeated(QStringLiteral("_x000D_"), 4681);  // 32,767 units, 60,853 written
@@ -286,13 +289,12 @@ TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
     const struct {
         QString field;
         qsizetype kept;
-        bool byEscapes;
     } cases[] = {
-        {QString(5000, QChar(0)), 32767 / 7, true},
-        {literals, 2520 * 7 + 6, true},  // 2,520 escaped literals and a plain "_x000D"
-        {literalAtTheEnd, kCellCharacters - 1, true},
-        {QString(kCellCharacters, QChar(0xFFFF)) + QStringLiteral("+"), 32767 / 7, true},
-        {QString(40000, QChar(1)), kCellCharacters, false},  // the library's own escapes count 1
+        {QString(5000, QChar(0)), 32767 / 7},
+        {literals, 2520 * 7 + 6},  // 2,520 escaped literals and a plain "_x000D"
+        {literalAtTheEnd, kCellCharacters - 1},
+        {QString(kCellCharacters, QChar(0xFFFF)) + QStringLiteral("+"), 32767 / 7},
+        {QString(40000, QChar(1)), kCellCharacters},  // the library's own escapes count 1
     };
     Fixture fx;
     std::vector<std::vector<QString>> records;
@@ -302,15 +304,13 @@ TEST(WorkbookWriter, ATextWhoseEscapesTheLibraryRefusesKeepsAllItTakes)
     ASSERT_EQ(fx.write(kAllByKey), "");
 
     const auto sheets = test::readWorkbook(fx.path);
-    long long byEscapes = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const QString cell = sheets[0].rowTexts(int(i) + 2, 2)[1];
         EXPECT_EQ(cell.size(), cases[i].kept) << "record " << i + 1;
         EXPECT_TRUE(cell == cases[i].field.left(cases[i].kept)) << "record " << i + 1;
-        byEscapes += cases[i].byEscapes;
     }
     EXPECT_EQ(fx.cut.count, qsizetype(std::size(cases)));
-    EXPECT_EQ(fx.cut.byEscapes, byEscapes);
+    EXPECT_EQ(fx.cut.first, (std::vector<CutCells::Cell>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}));
 }
 
 TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
@@ -338,7 +338,7 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
         {"CAST(x'41F4908080' AS TEXT)", QString::fromUtf8("A\xF4\x90\x80\x80")},   // beyond U+10FFFF
         {"CAST(x'418042' AS TEXT)", QString::fromUtf8("A\x80" "B")},                // a stray continuation
         {"CAST(x'41C3' AS TEXT)", QString::fromUtf8("A\xC3")},                     // cut at the end
-        {"CAST(x'EFBBBF41' AS TEXT)", QString::fromUtf8("\xEF\xBB\xBF" "A")},      // U+FEFF first
+        {"CAST(x'EFBBBF41' AS TEXT)", QStringView(u"\uFEFFA").toString()},          // U+FEFF first
         {"CAST(x'F48FBFBFC280' AS TEXT)", QString::fromUtf8("\xF4\x8F\xBF\xBF\xC2\x80")},  // U+10FFFF, U+0080
     };
     Fixture fx;
@@ -370,9 +370,9 @@ TEST(WorkbookWriter, EveryTextReadsBackAsTheGridShowsIt)
 TEST(WorkbookWriter, APlainUtf8FieldIsOneTheGridShowsAsItIsStored)
 {
     const auto plainByConversion = [](const QByteArray& bytes) {
-        const QString shown = QString::fromUtf8(bytes);
+        const QString shown = storedText(bytes.constData(), bytes.size());
         for (const QChar c : shown)
-            if (c.unicode() == 0 || c == u'_' || c.unicode() == 0xFEFF || c.unicode() >= 0xFFFE)
+            if (c.unicode() == 0 || c == u'_' || c.unicode() >= 0xFFFE)
                 return false;
         return shown.toUtf8() == bytes;
     };
@@ -455,6 +455,72 @@ TEST(WorkbookWriter, AFileThatTakesTheNameMeanwhileIsKept)
     EXPECT_TRUE(error.contains(fx.path)) << error.toStdString();
     EXPECT_EQ(contentOf(fx.path), "the user's own file");
     EXPECT_EQ(filesIn(fx.home.homeFolder()), QStringList{QStringLiteral("out.xlsx")});
+}
+
+namespace {
+
+// While it lives, the system lets no file of this process grow past 4 KiB, and a
+// write beyond fails with EFBIG instead of ending the process with SIGXFSZ.
+class FileSizeLimit {
+public:
+    FileSizeLimit() : handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit small = before_;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*handler_)(int);
+};
+
+}  // namespace
+
+// A write the system refuses while the workbook is written out, as on a full
+// disk: the failure names the folder and the system's reason, and no file stays.
+TEST(WorkbookWriter, ARefusedWriteNamesTheFolderAndTheSystemsReason)
+{
+    enum Refusal { FullDisk, FileSizeLimited };
+    const struct {
+        Refusal refusal;
+        QString reason;
+    } cases[] = {{FullDisk, "No space left on device"}, {FileSizeLimited, "File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        if (c.refusal == FullDisk && !QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            std::cout << "no /dev/full here: the full disk is not tried\n";
+            continue;
+        }
+        Fixture fx;
+        const QString folder = fx.home.homeFolder();
+        QString error;
+        {
+            WorkbookWriter writer(fx.path, captions(QStringLiteral("Col")));
+            ASSERT_TRUE(writer.addRecord({QStringLiteral("r1"), QStringLiteral("1")}));
+            std::optional<FileSizeLimit> limit;
+            if (c.refusal == FullDisk) {
+                // The file written out becomes the device that is always full.
+                const QStringList unfinished = filesIn(folder);
+                ASSERT_EQ(unfinished.size(), 1);
+                ASSERT_TRUE(QFile::remove(QDir(folder).filePath(unfinished[0])));
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(unfinished[0])));
+            } else {
+                limit.emplace();
+            }
+            error = writer.close();
+        }
+        EXPECT_EQ(error.toStdString(), ("the workbook could not be written in " + folder + ": " + c.reason).toStdString());
+        EXPECT_EQ(filesIn(folder), QStringList());
+    }
 }
 
 TEST(WorkbookWriter, AKilledWriteLeavesNothingUnderTheNameAndTheNextExportCleansUp)

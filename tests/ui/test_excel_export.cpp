@@ -389,11 +389,11 @@ TEST(ExcelExport, ALargeResultIsReadOnce)
 }
 
 // A field longer than a cell holds is cut to fit, every record is still written
-// and the workbook opened, and a warning says how many cells were cut, why, and
-// where the first one is; a workbook that cannot be opened is reported after it.
-TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysHowManyAndWhere)
+// and the workbook opened, and a warning says which cells were cut and why; a
+// workbook that cannot be opened is reported after it.
+TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysWhichAndWhy)
 {
-    const QString heading = "Some Texts Were Too Long for The Workbook ! \r";
+    const QString heading = "Some Texts Were Too Long for The Workbook ! \rA cell holds at most 32,767 characters. ";
     const struct {
         const char* what;
         QStringList updates;  // SQL assignments for the records r2 and r4
@@ -403,23 +403,24 @@ TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysHowManyAndWhere)
         {"one cell",
          {"", "a7 = printf('%.40000c', 'x')"},
          true,
-         {heading + "1 cell was cut short (a cell holds at most 32,767 characters): record 4, column 7."}},
+         {heading + "This cell holds only the start of its text: record 4, column 7."}},
         {"three cells, the workbook not opened",
          {"a3 = printf('%.32768c', 'x')", "a2 = printf('%.50000c', 'y'), a20 = printf('%.40000c', 'z')"},
          false,
-         {heading + "3 cells were cut short (a cell holds at most 32,767 characters); the first is record 2, column 3.",
+         {heading + "These 3 cells hold only the start of their text: record 2, column 3; record 4, column 2; "
+                    "record 4, column 20.",
           "The Workbook Could Not Be Opened ! \r"}},
         {"one cell of NULs, which fits a cell",
          {"a5 = CAST(zeroblob(5000) AS TEXT)", ""},
          true,
-         {heading + "1 cell was cut short (a cell holds at most 32,767 characters, and the workbook library counts each "
-                    "NUL, U+FFFE, U+FFFF and literal \"_xHHHH_\" of a text as 7 of them): record 2, column 5."}},
-        {"two cells, one of them of literal escapes",
-         {"a3 = printf('%.32768c', 'x')", "a4 = replace(printf('%.4681c', 'x'), 'x', '_x000D_')"},
+         {heading + "This cell holds only the start of its text: record 2, column 5."}},
+        {"more cells than the warning lists, one of them of literal escapes",
+         {"a3 = printf('%.32768c', 'x'), a4 = replace(printf('%.4681c', 'x'), 'x', '_x000D_')",
+          "a2 = printf('%.32768c', '2'), a5 = printf('%.32768c', '5'), a6 = printf('%.32768c', '6'), "
+          "a9 = printf('%.32768c', '9'), a11 = printf('%.32768c', 'b')"},
          true,
-         {heading + "2 cells were cut short (a cell holds at most 32,767 characters, and the workbook library counts "
-                    "each NUL, U+FFFE, U+FFFF and literal \"_xHHHH_\" of a text as 7 of them, which cut 1 of these "
-                    "cells shorter); the first is record 2, column 3."}},
+         {heading + "These 7 cells hold only the start of their text: record 2, column 3; record 2, column 4; "
+                    "record 4, column 2; record 4, column 5; record 4, column 6; and 2 more."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
