@@ -121,39 +121,24 @@ void ExportToExcel(Form1& form, Account& account)
     // One read of the account's statement: each record goes into the workbook as
     // it comes, and the keys read become the account's result.
     const QString path = newExportPath(exportFolder(), QDateTime::currentDateTime());
-    const auto captions = captionsOf(*header);
-    std::optional<RecordsWorkbook> workbook;
-    QString writeError;
-    const QString readError = account.source->refreshThrough([&](sqlite3_stmt* row) {
-        if (!workbook) {
-            showWaiting(form);
-            workbook.emplace(path, captions);
-        }
-        writeError = workbook->error().isEmpty() ? workbook->addRow(row) : workbook->error();
-        return writeError;
-    });
-    if (!readError.isEmpty() && writeError.isEmpty()) {
-        if (workbook) {
-            workbook->discard();
-            endExport(form, account);
-        }
-        WarningBox(&form, databaseFailureText(form.database().path(), readError));
-        return;
-    }
-    if (!workbook) {
+    const ResultExport result = exportRecords(*account.source, path, captionsOf(*header), [&] { showWaiting(form); });
+    using Outcome = ResultExport::Outcome;
+    if (result.outcome == Outcome::NoRecords) {
         WarningBox(&form, kNoRecordsText);
         return;
     }
-    CutCells cut;
-    if (!writeError.isEmpty())
-        workbook->discard();
-    const QString error = writeError.isEmpty() ? workbook->close(&cut) : writeError;
-    const bool opened = error.isEmpty() && openWorkbook(path);
-    endExport(form, account);
-    if (!error.isEmpty()) {
-        WarningBox(&form, kWriteFailedText + QLatin1Char('\r') + error);
+    const bool opened = result.outcome == Outcome::Written && openWorkbook(path);
+    if (result.started)
+        endExport(form, account);
+    if (result.outcome == Outcome::ReadFailed) {
+        WarningBox(&form, databaseFailureText(form.database().path(), result.error));
         return;
     }
+    if (result.outcome == Outcome::WriteFailed) {
+        WarningBox(&form, kWriteFailedText + QLatin1Char('\r') + result.error);
+        return;
+    }
+    const CutCells& cut = result.cut;
     if (cut.count > 0)
         WarningBox(&form, cutCellsText(cut));
     if (!opened)

@@ -1,5 +1,6 @@
 #include "export/RecordExport.h"
 
+#include "platform/DataSource.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace ldg {
 
@@ -75,6 +78,42 @@ QString RecordsWorkbook::close(CutCells* cut)
     if (cut)
         *cut = writer_.cutCells();
     return writer_.close();
+}
+
+ResultExport exportRecords(DataSource& source, const QString& path, const std::array<QString, kExportColumns>& captions,
+                           const std::function<void()>& firstRow, std::uint32_t sheetRows)
+{
+    std::optional<RecordsWorkbook> workbook;
+    QString writeError;
+    // A row the workbook refuses stops the read with the workbook's reason.
+    const QString readError = source.refreshThrough([&](sqlite3_stmt* row) {
+        if (!workbook) {
+            if (firstRow)
+                firstRow();
+            workbook.emplace(path, captions, sheetRows);
+        }
+        writeError = workbook->error().isEmpty() ? workbook->addRow(row) : workbook->error();
+        return writeError;
+    });
+    ResultExport result;
+    result.started = workbook.has_value();
+    if (!readError.isEmpty() && writeError.isEmpty()) {
+        if (workbook)
+            workbook->discard();
+        result.outcome = ResultExport::Outcome::ReadFailed;
+        result.error = readError;
+        return result;
+    }
+    if (!workbook) {
+        result.outcome = ResultExport::Outcome::NoRecords;
+        return result;
+    }
+    if (!writeError.isEmpty())
+        workbook->discard();
+    result.error = writeError.isEmpty() ? workbook->close(&result.cut) : writeError;
+    if (!result.error.isEmpty())
+        result.outcome = ResultExport::Outcome::WriteFailed;
+    return result;
 }
 
 void removeUnfinishedExports()

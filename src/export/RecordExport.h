@@ -4,9 +4,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3_stmt;
 
 namespace ldg {
+
+class DataSource;
 
 // The folder exported workbooks go to: the user's documents folder when it
 // exists, else the home folder.
@@ -36,6 +40,24 @@ public:
 private:
     WorkbookWriter writer_;
 };
+
+// How an export of a data source's result ended.
+struct ResultExport {
+    enum class Outcome { Written, NoRecords, ReadFailed, WriteFailed };
+    Outcome outcome = Outcome::Written;
+    QString error;      // why, for ReadFailed and WriteFailed
+    bool started = false;  // a first record was read, so a workbook was begun
+    CutCells cut;       // the cells of a written workbook that hold less than their field
+};
+
+// The export of an account's result: one read of `source`'s record source
+// (DataSource::refreshThrough, whose keys become the account's result), each row
+// into a RecordsWorkbook begun at the first row, after `firstRow` runs. The
+// workbook is discarded when the read or a row fails and written otherwise; an
+// empty result writes none.
+ResultExport exportRecords(DataSource& source, const QString& path, const std::array<QString, kExportColumns>& captions,
+                           const std::function<void()>& firstRow = {},
+                           std::uint32_t sheetRows = WorkbookWriter::kSheetRows);
 
 // Removes what exports left unfinished in every folder an export writes to; for
 // the program's start.

@@ -12,10 +12,8 @@ class DataSource;
 
 namespace ldg::test {
 
-// What "Export to Excel" does to an account's result, without its windows: one
-// read of the data source's record source (DataSource::refreshThrough), each row
-// into a RecordsWorkbook made at the first row, the workbook discarded when the
-// read or a row fails and closed otherwise, then the first record current.
+// What "Export to Excel" does to an account's result, without its windows: the
+// program's own export (exportRecords), then the first record current.
 // Returns "" when the workbook was written, else why not (kNoRecords when the
 // result is empty, which writes no workbook). `cut`, when given, receives the
 // cells written shorter than their field. Also run by the export benchmark.
