@@ -1,5 +1,7 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/TextBoxAccessible.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,7 +27,7 @@ MessageResponder& responder()
 // taller than Qt's widget size limit, so a view also shows all of a longer text).
 class MessageWindow : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit MessageWindow(QWidget* parent) : QMessageBox(parent) { registerTextBoxAccessible(); }
 
 protected:
     void showEvent(QShowEvent* event) override
