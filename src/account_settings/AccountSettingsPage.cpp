@@ -118,6 +118,8 @@ void buildAccountSettingsPage(Form1& form, Account& account, QWidget* page)
     place(s.saveWidths, 8040, 1575);
     s.kind->setPrompt(kKindPrompt);
     s.column->setPrompt(kColumnPrompt);
+    describeOnPage(s.kind, account, AccountSettingsPage, QStringLiteral("Setting"));
+    describeOnPage(s.column, account, AccountSettingsPage, QStringLiteral("Table"));
     // The boxes have no label of their own: a screen reader names them by the
     // kind of change they take (the kind list's prompt until one is chosen).
     s.nameBox->setAccessibleName(kKindPrompt);

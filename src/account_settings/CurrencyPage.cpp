@@ -91,12 +91,16 @@ void saveCurrency(Form1& form, Account& account)
     form.ShowStatusMessage(QStringLiteral(" Currency Settings Saved !"));
 }
 
+// A slot's box; the two slots' boxes differ only in the slot's number, which a
+// screen reader hears after the box's name.
 template <class Box>
-Box* makeBox(QWidget* page, std::size_t slot, std::size_t box, const char* tooltip)
+Box* makeBox(const Account& account, QWidget* page, std::size_t slot, std::size_t box, const char* tooltip)
 {
     auto* control = new Box(page);
     control->setToolTip(QLatin1String(tooltip));
-    control->setAccessibleName(QLatin1String(tooltip).trimmed());  // the box has no label but its tooltip
+    const QString name = QLatin1String(tooltip).trimmed();
+    control->setAccessibleName(name);  // the box has no label but its tooltip
+    describeOnPage(control, account, CurrencyPage, QStringLiteral("%1 %2").arg(name).arg(slot + 1));
     placeOnPage(control, kBoxLefts[slot][box], 480, kBoxWidths[box], 315);
     return control;
 }
@@ -125,10 +129,10 @@ void buildCurrencyPage(Form1& form, Account& account, QWidget* page)
     auto* marker = new EditMarkerSetter(form, account);
     for (std::size_t i = 0; i < 2; ++i) {
         CurrencySlotBoxes& slot = account.currency.slot[i];
-        slot.table = makeBox<ComboList>(page, i, 0, " Table Box ");
-        slot.title = makeBox<QLineEdit>(page, i, 1, " Title Box ");
-        slot.rate = makeBox<QLineEdit>(page, i, 2, " Currency Value Box ");
-        slot.operation = makeBox<ComboList>(page, i, 3, " Mathematical Process Box ");
+        slot.table = makeBox<ComboList>(account, page, i, 0, " Table Box ");
+        slot.title = makeBox<QLineEdit>(account, page, i, 1, " Title Box ");
+        slot.rate = makeBox<QLineEdit>(account, page, i, 2, " Currency Value Box ");
+        slot.operation = makeBox<ComboList>(account, page, i, 3, " Mathematical Process Box ");
         limitTyping(slot.title, 15);
         limitTyping(slot.rate, 10);
         slot.rate->installEventFilter(new TypedCharacterFilter(QStringLiteral("0123456789,"), slot.rate));

@@ -42,6 +42,7 @@ void buildInputOutputPage(Form1& form, Account& account, QWidget* page)
     InputOutputControls& io = account.inputOutput;
     io.list = new ComboList(page);
     placeOnPage(io.list, 120, 480, 3375, 315);
+    describeOnPage(io.list, account, InputOutputPage, QStringLiteral("Table"));
     io.save = new QPushButton(QStringLiteral("Save Changes"), page);
     placeOnPage(io.save, 3720, 480, 1695, 315);
     QObject::connect(io.save, &QPushButton::clicked, &form, [&form, &account] { saveInputOutput(form, account); });

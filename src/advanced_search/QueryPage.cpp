@@ -78,11 +78,18 @@ protected:
     {
         auto* box = static_cast<QLineEdit*>(watched);
         switch (event->type()) {
+        case QEvent::FocusOut:
+            // The box keeps its window's focus while a message box, a drop-down or
+            // another application holds the keyboard; otherwise it has left.
+            pausedBox_ = handedBack(*static_cast<QFocusEvent*>(event)) ? box : nullptr;
+            break;
         case QEvent::FocusIn: {
-            // Focus that only comes back (a closed message box or drop-down, another
-            // application) is no move into the box.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // The focus only coming back to the box that had it is no move into the
+            // box. The program's move into a box while its window is not active also
+            // arrives as the window's focus coming back, and is a move.
+            const bool back = box == pausedBox_ && handedBack(*static_cast<QFocusEvent*>(event));
+            pausedBox_ = nullptr;
+            if (!back)
                 FilterBox_GotFocus(form_, box);
             break;
         }
@@ -107,7 +114,13 @@ protected:
     }
 
 private:
+    static bool handedBack(const QFocusEvent& event)
+    {
+        return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+    }
+
     Form1& form_;
+    const QLineEdit* pausedBox_ = nullptr;  // the box that had the focus when its window lost it
 };
 
 void buildFilterBoxes(Form1& form, QueryControls& page)

@@ -3,7 +3,14 @@
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
 
+#include <QTabWidget>
+
 namespace ldg {
+
+void describeOnPage(QWidget* control, const Account& account, InnerPage page, const QString& what)
+{
+    control->setAccessibleDescription(account.innerStrip->tabText(page) + QStringLiteral(": ") + what);
+}
 
 const std::array<AccountSpec, 3>& accountSpecs()
 {

@@ -59,6 +59,10 @@ struct Account {
 // Pages of an account's inner tab strip.
 enum InnerPage { SearchPage = 0, AccountSettingsPage, InputOutputPage, SortingPage, CurrencyPage };
 
+// Tells a screen reader what a control of the account's inner page `page` is for,
+// where no titled frame says it: "<the page's caption>: <what>".
+void describeOnPage(QWidget* control, const Account& account, InnerPage page, const QString& what);
+
 // The first of the grid's columns 0..19 whose caption equals `caption` exactly
 // (case-sensitive, untrimmed), or -1.
 int columnByCaption(const DataGrid& grid, const QString& caption);

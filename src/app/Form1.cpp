@@ -14,6 +14,7 @@
 #include "platform/IniStore.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TextBoxAccessible.h"
 #include "platform/Twips.h"
 #include "platform/WindowManagerState.h"
 #include "sorting/SortingPage.h"
@@ -65,6 +66,7 @@ const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     const IniReadPass settingsPass;  // the load's many reads share one parse of the file
+    registerTextBoxAccessible();
     quitRequest_ = new QuitRequestWatch(this);
     new WindowManagerStateWatch(*this, [this] { windowManagerStateChanged(); });
     setWindowTitle(kApplicationTitle);

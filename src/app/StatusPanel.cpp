@@ -1,5 +1,7 @@
 #include "app/StatusPanel.h"
 
+#include "platform/TextPieces.h"
+
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
@@ -9,7 +11,7 @@ namespace {
 
 // What a screen reader gets of a panel, as of a label: static text named by the
 // text it shows, also offered as a read-only text.
-class StatusPanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class StatusPanelAccessible : public QAccessibleWidget, public PieceCuttingText {
 public:
     explicit StatusPanelAccessible(StatusPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
 

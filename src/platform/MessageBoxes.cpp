@@ -1,14 +1,21 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/TextBoxAccessible.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ldg {
 namespace {
@@ -25,11 +32,13 @@ MessageResponder& responder()
 // taller than Qt's widget size limit, so a view also shows all of a longer text).
 class MessageWindow : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit MessageWindow(QWidget* parent) : QMessageBox(parent) { registerTextBoxAccessible(); }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
+        if (!event->spontaneous())
+            keepTitleWhole();
         QMessageBox::showEvent(event);  // sizes the box to its text and places it
         if (!event->spontaneous() && fitScreen())
             adjustPosition(parentWidget());
@@ -43,6 +52,31 @@ private:
         const QSize frame = frameGeometry().size() - size();
         const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
         return screen()->availableGeometry().size() - QSize(frame.width(), std::max(frame.height(), titleBar));
+    }
+
+    // The box is as wide as a window manager's title bar needs for the title: the
+    // title in bold beside a window menu, three buttons and the margins, each
+    // about as wide as the bar is high (Qt's own allowance leaves it cut). The
+    // box sizes itself to its layout at every layout request, so the button row
+    // holds the width.
+    void keepTitleWhole()
+    {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const int title = QFontMetrics(font).horizontalAdvance(windowTitle()) + 5 * bar;
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (buttons && layout()) {
+            const QMargins margins = layout()->contentsMargins();
+            buttons->setMinimumWidth(title - margins.left() - margins.right());
+        }
+    }
+
+    // The view's width for the lines as wide as the label shows them.
+    static int viewWidthFor(const QPlainTextEdit& view, int lineWidth)
+    {
+        const int margin = int(std::ceil(view.document()->documentMargin()));
+        return lineWidth + 2 * (margin + view.frameWidth()) + view.verticalScrollBar()->sizeHint().width();
     }
 
     QLabel* textLabel() const
@@ -67,15 +101,20 @@ private:
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         view->setPlainText(text());
         view->setAccessibleName(windowTitle());
+        const int lineWidth = label->width();
         label->hide();
         grid->addWidget(view, row, column, rows, columns);
         view->show();  // the box is showing: its layout counts only shown widgets
         // The box sizes itself to its layout's minimum again at every layout
-        // request, so the view's minimum is what keeps the box in the room.
-        const QSize size(std::min(width(), free.width()), free.height());
+        // request, so the view's minimum is what keeps the box in the room:
+        // first the room around the view, then the view's own width for a line
+        // as wide as the label showed it.
+        QSize size(std::min(width(), free.width()), free.height());
         view->setMinimumSize(size);
         grid->invalidate();
-        view->setMinimumSize(size - (grid->totalMinimumSize() - size));
+        const QSize around = grid->totalMinimumSize() - size;
+        size.setWidth(std::min(std::max(size.width(), viewWidthFor(*view, lineWidth) + around.width()), free.width()));
+        view->setMinimumSize(size - around);
         setFixedSize(size);
         return true;
     }
@@ -120,6 +159,9 @@ bool show(QWidget* parent, const ShownMessage& message)
     QString shown = message.text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // a two-part message shows on two lines
     box.setText(shown);
+    // A screen reader hears the title, then the lines, also where the box's
+    // text is no label of its own.
+    box.setAccessibleDescription(shown);
     const KindLook look = lookOf(message.kind);
     box.setIcon(look.icon);
     nameIcon(box, QString::fromLatin1(look.iconName));

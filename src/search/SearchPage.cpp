@@ -68,6 +68,7 @@ void BuildSearchPage(Form1& form, Account& account, QWidget* page)
     c.column->setObjectName(QLatin1String(names.column));
     placeOnPage(c.column, 120, 480, 3375, 315);
     c.column->setPrompt(kColumnPrompt);
+    describeOnPage(c.column, account, SearchPage, QStringLiteral("Table Name"));
 
     c.box = new QLineEdit(page);
     c.box->setObjectName(QLatin1String(names.box));

@@ -64,6 +64,9 @@ void BuildSortingPage(Form1& form, Account& account, QWidget* page)
     };
     account.sortType = makeList(names.sortType, names.names[0], 120, 3375);
     account.sortColumn = makeList(names.sortColumn, names.names[1], 3720, 2655);
+    // The words of the query page's frames around its own sort lists.
+    describeOnPage(account.sortType, account, SortingPage, QStringLiteral("Row Type"));
+    describeOnPage(account.sortColumn, account, SortingPage, QStringLiteral("Table"));
     account.sortAll = form.*names.sortAll = makeButton(QStringLiteral("Sort All Records"), names.names[2], page, 6600);
     account.sortSave = form.*names.save = makeButton(QStringLiteral("Save Changes"), names.names[3], page, 8520);
 

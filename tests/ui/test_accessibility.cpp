@@ -375,6 +375,63 @@ TEST(Accessibility, ListsAreNamedByWhatTheyShowAndLabelledByTheirFrames)
     }
 }
 
+// A list that no titled frame names is still named by what it shows; its
+// description says what it is for, in the words of its page, and the currency
+// boxes say which of the two slots they belong to.
+TEST(Accessibility, ListsOutsideAFrameSayWhatTheyAreFor)
+{
+    test::TestHome home;
+    home.writeSettings("[Input - Output1]\nIndex=3\n[RowType2]\nType=Sort A to Z The Records\n"
+                       "[RowTypeTable2]\nTable=Seller's Name\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    struct Described {
+        QWidget* control;
+        QString name;  // a list's while it shows nothing
+        QString description;
+    };
+    std::vector<Described> expected = {
+        {form.account(1).inputOutput.list, "", "Input - Output Settings: Table"},
+        {form.account(2).sortType, "", "Record Sorting Settings: Row Type"},
+        {form.account(2).sortColumn, "", "Record Sorting Settings: Table"},
+    };
+    for (Account& account : form.accounts()) {
+        expected.push_back({account.search.column, "", "Search Record: Table Name"});
+        expected.push_back({account.settings.kind, "", "Account Settings: Setting"});
+        expected.push_back({account.settings.column, "", "Account Settings: Table"});
+        for (int k = 1; k <= 2; ++k) {
+            const CurrencySlotBoxes& slot = account.currency.slot[std::size_t(k - 1)];
+            const QString number = QString::number(k);
+            expected.push_back({slot.table, "", "Currency Settings: Table Box " + number});
+            expected.push_back({slot.title, "Title Box", "Currency Settings: Title Box " + number});
+            expected.push_back({slot.rate, "Currency Value Box", "Currency Settings: Currency Value Box " + number});
+            expected.push_back({slot.operation, "Mathematical Process Box",
+                                "Currency Settings: Mathematical Process Box " + number});
+        }
+    }
+    for (const Described& d : expected) {
+        const std::string what = d.control->objectName().toStdString();
+        QAccessibleInterface* node = accessible(d.control);
+        ASSERT_TRUE(node) << what;
+        if (auto* list = qobject_cast<ComboList*>(d.control)) {
+            EXPECT_EQ(node->role(), QAccessible::ComboBox) << what;
+            EXPECT_EQ(node->text(QAccessible::Name), list->text().isEmpty() ? d.name : list->text()) << what;
+        } else {
+            EXPECT_EQ(node->role(), QAccessible::EditableText) << what;
+            EXPECT_EQ(node->text(QAccessible::Name), d.name) << what;
+        }
+        EXPECT_EQ(node->text(QAccessible::Description), d.description) << what;
+    }
+    // What a screen reader says of one list of each page.
+    EXPECT_EQ(nameOf(form.account(1).inputOutput.list), "Stock Piece");
+    EXPECT_EQ(nameOf(form.account(2).sortType), "Sort A to Z The Records");
+    EXPECT_EQ(nameOf(form.account(2).sortColumn), "Seller's Name");
+    EXPECT_EQ(nameOf(form.account(1).search.column), "Please Select a Table Name !");
+    EXPECT_EQ(nameOf(form.account(1).settings.kind), "Please Select a Setting !");
+    EXPECT_EQ(nameOf(form.account(1).currency.slot[1].table), "No Currency");
+}
+
 // The lock panels show the same text whether the lock is on or off; a screen
 // reader hears the state in the name, once for every change.
 TEST(Accessibility, LockPanelsSayWhetherTheLockIsOn)

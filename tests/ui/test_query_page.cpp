@@ -8,8 +8,11 @@
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -297,14 +300,23 @@ TEST(FilterBoxes, TheActiveBoxFollowsFocusAndMousePresses)
     EXPECT_EQ(marker(form), "[ Changed - Query 2 ]");
     EXPECT_EQ(page.Combo8->text(), "Query 3  (...Text)");
 
-    // Focus that only comes back (a closed message box or drop-down) marks nothing.
+    // Focus that only comes back to the box that had it (the window active again
+    // after a message box or another application, a closed drop-down) marks
+    // nothing: the marker keeps the tooltip the box had, the list its item.
     QTest::mouseClick(filterBox(form, 1), Qt::LeftButton);
     const QString before = marker(form);
-    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
-        QFocusEvent back(QEvent::FocusIn, reason);
-        QApplication::sendEvent(filterBox(form, 6), &back);
-        EXPECT_EQ(marker(form), before);
+    filterBox(form, 1)->setToolTip(" Changed Meanwhile - Query 3 ");
+    page.Combo8->setCurrentIndex(2);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_FALSE(filterBox(form, 1)->hasFocus());
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(filterBox(form, 1)->hasFocus());
+    for (QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {  // a drop-down of the box, opened and closed
+        QFocusEvent popup(type, Qt::PopupFocusReason);
+        QApplication::sendEvent(filterBox(form, 1), &popup);
     }
+    EXPECT_EQ(marker(form), before);
+    EXPECT_EQ(page.Combo8->text(), "Query 3  (...Text)");
 
     // Two boxes with the same tooltip: the lower-numbered one is the active box.
     test::typeInto(form, 2, "two");
@@ -434,4 +446,73 @@ TEST(FilterSort, TypeAndColumnChoicesSetTheSortField)
     page.r1->select(1);
     EXPECT_EQ(items(page.r2), QStringList{"No Row Process !"});
     EXPECT_EQ(page.r2->tag(), "");
+}
+
+// Every way of choosing a mode ends in the active box with the prompt back in the
+// list: a mouse click on the item in the open list, Enter on it, and an arrow key
+// on the closed list.
+TEST(MatchModes, ThePromptComesBackWhicheverWayTheChoiceCame)
+{
+    test::TestHome home;
+    home.writeSettings("[Data1]\nCaption4=Price\n");
+    Form1 form;
+    test::openQueryPage(form);
+    QueryControls& page = form.queryPage;
+    choose(page.Combo7, 0);
+    QAbstractItemView* view = page.Combo8->view();
+    const auto listOpen = [&](bool open) { return QTest::qWaitFor([&] { return view->isVisible() == open; }); };
+    const struct {
+        const char* way;
+        const char* ending;
+        std::function<void()> choose;
+    } ways[] = {
+        {"a click on the item", " - Query 3 ",
+         [&] {
+             QTest::mouseClick(page.Combo8, Qt::LeftButton);
+             ASSERT_TRUE(listOpen(true));
+             const QPoint item = view->visualRect(view->model()->index(2, 0)).center();
+             QTest::mouseMove(view->viewport(), item);  // the pointer goes down the list
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+         }},
+        // A desktop that hands the window's activation to the open list: the box
+        // gets the focus only when the window is active again.
+        {"a click on the item of a list that took the activation", " - Query 1 ",
+         [&] {
+             QTest::mouseClick(page.Combo8, Qt::LeftButton);
+             ASSERT_TRUE(listOpen(true));
+             QApplication::setActiveWindow(nullptr);
+             const QPoint item = view->visualRect(view->model()->index(0, 0)).center();
+             QTest::mouseMove(view->viewport(), item);
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+             ASSERT_TRUE(listOpen(false));
+             QApplication::setActiveWindow(&form);
+         }},
+        {"Enter on the item", " - Query 2 ",
+         [&] {
+             QTest::mouseClick(page.Combo8, Qt::LeftButton);
+             ASSERT_TRUE(listOpen(true));
+             view->setCurrentIndex(view->model()->index(1, 0));
+             QTest::keyClick(view, Qt::Key_Return);
+         }},
+        {"an arrow key on the closed list", " - Query 3 ",
+         [&] {
+             QTest::mouseClick(page.Combo8, Qt::LeftButton);
+             ASSERT_TRUE(listOpen(true));
+             QTest::keyClick(view, Qt::Key_Escape);  // closed again, the list keeps the focus
+             ASSERT_TRUE(listOpen(false));
+             ASSERT_TRUE(page.Combo8->hasFocus());
+             page.Combo8->setCurrentIndex(1);
+             QTest::keyClick(page.Combo8, Qt::Key_Down);
+         }},
+    };
+    for (const auto& w : ways) {
+        QTest::mouseClick(filterBox(form, 4), Qt::LeftButton);
+        ASSERT_EQ(focusedFilterBox(form), 4) << w.way;
+        w.choose();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedFilterBox(form) == 4; })) << w.way;
+        EXPECT_EQ(filterBox(form, 4)->toolTip(), QStringLiteral(" Price") + w.ending) << w.way;
+        EXPECT_EQ(marker(form), "[" + filterBox(form, 4)->toolTip() + "]") << w.way;
+        EXPECT_EQ(page.Combo8->text(), "Select For Queries !") << w.way;
+        EXPECT_TRUE(listOpen(false)) << w.way;
+    }
 }

@@ -7,7 +7,14 @@
 #include "support/RealMessageBoxes.h"
 #include "support/TestHome.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -219,5 +226,123 @@ TEST(RecordDetail, ALongFieldScrollsInADetailThatFitsTheScreen)
         ShowRecordDetails(&form, *account.grid, "Detail");
         EXPECT_EQ(boxes.shown(), 1) << c.what;
         EXPECT_TRUE(closedByOk) << c.what;
+    }
+}
+
+namespace {
+
+// The least a window manager's title bar needs for `title`: the title in bold
+// beside a window menu and three buttons, each as wide as the bar is high.
+int titleBarNeeds(const QWidget& box, const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) +
+           4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
+
+// The visual lines the view lays out for the first `count` lines of its text.
+int visualLines(QPlainTextEdit& view, int count)
+{
+    int lines = 0;
+    for (QTextBlock block = view.document()->begin(); block.isValid() && count-- > 0; block = block.next()) {
+        view.document()->documentLayout()->blockBoundingRect(block);  // laid out at the view's width
+        lines += block.layout()->lineCount();
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Opened by a double click, the detail is heard as every message box is: the box
+// is named by its title and described by its lines, and the focus is on its OK.
+// A warning box says its own title and lines the same way.
+TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"first", "5"}});
+    Form1 form;
+    form.show();
+    Account& account = form.account(1);
+    {
+        test::MessageRecorder quiet;
+        showAccount(form, account);
+    }
+    struct Heard {
+        QString name, description;
+        QAccessible::Role role;
+        QString focus;
+    };
+    QList<Heard> heard;
+    test::RealMessageBoxes boxes([&](QMessageBox& box) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_TRUE(node);
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(QApplication::focusWidget()->window(), &box);
+        heard << Heard{node->text(QAccessible::Name), node->text(QAccessible::Description), node->role(),
+                       focused->text(QAccessible::Name) + " " + QString::number(focused->role())};
+    });
+    const QString lines = recordDetailText(*account.grid).replace('\r', '\n');
+    doubleClickRow(*account.grid, 0);
+    WarningBox(&form, kNoSelection);
+    ASSERT_EQ(boxes.shown(), 2);
+    const QString ok = "OK " + QString::number(QAccessible::Button);
+    const struct {
+        QString name, description;
+    } expected[] = {
+        {"Stock Account", lines},
+        {"Ledgora", "No Selected a Record in This Account ! \nPlease Select a Record ! "},
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(heard[i].role, QAccessible::AlertMessage) << i;
+        EXPECT_EQ(heard[i].name, expected[i].name) << i;
+        EXPECT_EQ(heard[i].description, expected[i].description) << i;
+        EXPECT_EQ(heard[i].focus, ok) << i;
+    }
+    EXPECT_TRUE(lines.startsWith("Stock Code: first \nStock Name: 5 \n"));
+}
+
+// The detail is wide enough for its title in a window manager's title bar, and,
+// when a long field makes its text scroll, for its lines at their usual width:
+// a line the usual look shows whole is not broken in the scrolling view.
+TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
+{
+    QStringList manyLines;
+    for (int line = 1; line <= 300; ++line)
+        manyLines << QStringLiteral("line %1").arg(line);
+    const struct {
+        const char* what;
+        QString field;
+        bool scrolls;
+    } cases[] = {
+        {"short fields", "5", false},
+        {"a field of 300 lines", manyLines.join('\n'), true},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {{"first", c.field}});
+        Form1 form;
+        form.show();
+        Account& account = form.account(1);
+        {
+            test::MessageRecorder quiet;
+            showAccount(form, account);
+        }
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Stock Account");
+            EXPECT_GE(box.width(), titleBarNeeds(box, box.windowTitle())) << c.what << ": " << box.width();
+            auto* view = box.findChild<QPlainTextEdit*>();
+            ASSERT_EQ(view != nullptr, c.scrolls) << c.what;
+            if (!view)
+                return;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            // The record's first line, as wide as any line of the usual look, stays one line.
+            EXPECT_EQ(visualLines(*view, 1), 1) << c.what << ": " << box.width();
+            EXPECT_EQ(visualLines(*view, 3), 3) << c.what;
+        });
+        doubleClickRow(*account.grid, 0);
+        EXPECT_EQ(boxes.shown(), 1) << c.what;
     }
 }

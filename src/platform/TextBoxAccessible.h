@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ldg {
+
+// Makes the text boxes (line edits and text views) answer a screen reader's
+// character, word and sentence queries without Qt 6.4's own loop, which never
+// returns for a word asked for at the end of a text. Everything else is Qt's own
+// interface. Call once a QApplication exists; once is enough.
+void registerTextBoxAccessible();
+
+}  // namespace ldg
