@@ -204,19 +204,22 @@ bool WindowManagerDriver::syncWithWindowManager(int timeoutMs)
     XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
     XSync(display(), False);
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, remaining = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(display(), probe, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
-                               &count, &remaining, &data);
-            if (data)
-                XFree(data);
-            return count == 4;
-        },
-        timeoutMs);
+    // Read again and again, a round trip each, without handling the program's
+    // events meanwhile.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool answered = false;
+    while (!answered && !elapsed.hasExpired(timeoutMs)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display(), probe, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data);
+        if (data)
+            XFree(data);
+        answered = count == 4;
+    }
     XDestroyWindow(display(), probe);
     XSync(display(), False);
     return answered;

@@ -39,8 +39,9 @@ public:
     // True while another client, the window manager in a move, holds the keyboard.
     bool keyboardHeldByAnother() const;
     // Waits until the window manager has handled every request sent before: it
-    // answers one of its own (_NET_REQUEST_FRAME_EXTENTS) in order. False when no
-    // answer came within `timeoutMs`.
+    // answers one of its own (_NET_REQUEST_FRAME_EXTENTS) in order. The program
+    // handles none of its events meanwhile. False when no answer came within
+    // `timeoutMs`.
     bool syncWithWindowManager(int timeoutMs);
 
     // Asks the window manager to add or remove the named _NET_WM_STATE states, as

@@ -218,6 +218,43 @@ TEST_F(WindowStates, AOneAxisMaximisingThatKeepsTheSizeIsHandedBack)
     EXPECT_TRUE(backInPlace()) << where().toStdString();
 }
 
+// A full screen asked again just as the window hands the last one back: the
+// window manager ends the first and takes the second before the window reads its
+// states, so both reads find full screen and Qt reports no change (xfwm4 does so
+// when asked at a fast pace). The window hands the second back as well.
+TEST_F(WindowStates, AFullScreenTakenAgainAsTheLastIsHandedBackIsHandedBack)
+{
+    // On the window's hand-back: full screen asked again, and both requests handled
+    // before the window goes on.
+    struct AskAgain : QObject {
+        AskAgain(test::WindowManagerDriver& wm, QWidget& window) : wm(wm), window(window) {}
+        test::WindowManagerDriver& wm;
+        QWidget& window;
+        bool asked = false;
+        bool handled = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (asked || event->type() != QEvent::WindowStateChange ||
+                !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen) ||
+                (window.windowState() & Qt::WindowFullScreen))
+                return false;
+            asked = true;
+            wm.requestStates(window, true, {"_NET_WM_STATE_FULLSCREEN"});
+            handled = wm.syncWithWindowManager(kWindowManagerTimeout);
+            return false;
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        AskAgain again(wm, form);
+        form.installEventFilter(&again);
+        wm.requestStates(form, true, {"_NET_WM_STATE_FULLSCREEN"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return again.asked; }, kWindowManagerTimeout)) << "round " << round;
+        EXPECT_TRUE(again.handled) << "round " << round;
+        ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString() << ", window manager's states "
+                                   << wm.states(form).join(' ').toStdString();
+    }
+}
+
 // The amount dialog asks the window manager to move it when dragged by its
 // background. The window manager holds pointer and keyboard for the move; once the
 // button is up both come back, and the keys typed next act in the amount box.
