@@ -266,15 +266,10 @@ void Form1::keepDesignSize()
     const Qt::WindowStates state = windowState();
     if (state & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    if (state & Qt::WindowFullScreen) {
-        // Asked once the full-screen size is in, so that the way back to the design
-        // size is a change of size, which ends the restoring.
-        QTimer::singleShot(0, this, [this] {
-            if ((windowState() & Qt::WindowFullScreen) && size() != designSize()) {
-                restoring_ = true;
-                setWindowState(windowState() & ~Qt::WindowFullScreen);
-            }
-        });
+    // The window manager's own record as well as Qt's: a full screen taken again
+    // just after it was handed back reaches Qt as no change.
+    if ((state & Qt::WindowFullScreen) || heldFullScreen(*this)) {
+        QTimer::singleShot(0, this, [this] { handBackFullScreen(); });
         return;
     }
     // Before the size: a window manager that keeps to the size steps maximises
@@ -288,15 +283,31 @@ void Form1::keepDesignSize()
     if (size() == designSize() || restoring_)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !partlyMaximised(*this))
+        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !partlyMaximised(*this) &&
+            !heldFullScreen(*this))
             resize(designSize());
     });
+}
+
+// Asked once the full-screen size is in, so that the way back to the design size
+// is a change of size, which ends the restoring.
+void Form1::handBackFullScreen()
+{
+    const bool known = windowState() & Qt::WindowFullScreen;
+    if (size() == designSize() || !(known || heldFullScreen(*this)))
+        return;
+    restoring_ = true;
+    if (known)
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    else
+        leaveFullScreen(*this);  // Qt holds the window normal already
 }
 
 void Form1::windowManagerStateChanged()
 {
     // A one-axis maximising that kept the size ends without a resize to say so.
-    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !partlyMaximised(*this))
+    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !partlyMaximised(*this) &&
+        !heldFullScreen(*this))
         restoring_ = false;
     keepDesignSize();
 }

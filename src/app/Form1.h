@@ -88,6 +88,7 @@ private:
     QWidget* buildAccountPage(std::size_t index);
     void wireHandlers();
     void keepDesignSize();
+    void handBackFullScreen();
     void windowManagerStateChanged();
     void holdDesignSizeForWindowManager();
 

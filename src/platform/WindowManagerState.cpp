@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QList>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -24,53 +25,74 @@ Atom atom(Display* display, const char* name)
     return XInternAtom(display, name, False);
 }
 
-}  // namespace
-
-bool partlyMaximised(const QWidget& window)
-{
-    Display* display = x11Display();
-    if (!display || !window.internalWinId())
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window.internalWinId(), atom(display, "_NET_WM_STATE"), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &remaining, &data) != Success)
-        return false;
-    const Atom vertical = atom(display, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const Atom horizontal = atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    bool verticalOn = false, horizontalOn = false;
-    if (data && format == 32) {
-        const auto* states = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            verticalOn = verticalOn || states[i] == vertical;
-            horizontalOn = horizontalOn || states[i] == horizontal;
+// The states the window manager holds for a window: none off X or when unreadable.
+class HeldStates {
+public:
+    explicit HeldStates(const QWidget& window) : display_(x11Display())
+    {
+        if (!display_ || !window.internalWinId())
+            return;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window.internalWinId(), atom(display_, "_NET_WM_STATE"), 0, 64, False,
+                               XA_ATOM, &type, &format, &count, &remaining, &data) == Success &&
+            data && format == 32) {
+            const auto* states = reinterpret_cast<const Atom*>(data);
+            states_ = QList<Atom>(states, states + count);
         }
+        if (data)
+            XFree(data);
     }
-    if (data)
-        XFree(data);
-    return verticalOn != horizontalOn;
-}
+    bool contains(const char* state) const { return !states_.isEmpty() && states_.contains(atom(display_, state)); }
 
-void leavePartialMaximise(const QWidget& window)
+private:
+    Display* display_;
+    QList<Atom> states_;
+};
+
+// A request of the window-manager hints: remove (0) the states, from an ordinary
+// application (source 1).
+void askToRemove(const QWidget& window, const char* first, const char* second)
 {
     Display* display = x11Display();
     if (!display || !window.internalWinId())
         return;
-    // A request of the window-manager hints: remove (0) both states, from an
-    // ordinary application (source 1).
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = window.internalWinId();
     request.xclient.message_type = atom(display, "_NET_WM_STATE");
     request.xclient.format = 32;
     request.xclient.data.l[0] = 0;
-    request.xclient.data.l[1] = long(atom(display, "_NET_WM_STATE_MAXIMIZED_VERT"));
-    request.xclient.data.l[2] = long(atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    request.xclient.data.l[1] = long(atom(display, first));
+    request.xclient.data.l[2] = second ? long(atom(display, second)) : 0;
     request.xclient.data.l[3] = 1;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
+}
+
+}  // namespace
+
+bool partlyMaximised(const QWidget& window)
+{
+    const HeldStates held(window);
+    return held.contains("_NET_WM_STATE_MAXIMIZED_VERT") != held.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool heldFullScreen(const QWidget& window)
+{
+    return HeldStates(window).contains("_NET_WM_STATE_FULLSCREEN");
+}
+
+void leavePartialMaximise(const QWidget& window)
+{
+    askToRemove(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void leaveFullScreen(const QWidget& window)
+{
+    askToRemove(window, "_NET_WM_STATE_FULLSCREEN", nullptr);
 }
 
 WindowManagerStateWatch::WindowManagerStateWatch(QWidget& window, std::function<void()> changed)

@@ -8,16 +8,22 @@ class QWidget;
 
 namespace ldg {
 
-// What a window manager of the X Window System knows about a top-level window
-// beyond the states Qt reports: a maximising along one axis only (Qt reports the
-// window as normal then). On any other platform nothing is ever partly maximised.
+// What a window manager of the X Window System holds for a top-level window, read
+// from its own record (_NET_WM_STATE) rather than from the states Qt reports: a
+// maximising along one axis only (Qt reports the window as normal then), and full
+// screen. Qt reads the record when told it changed, so a full screen the window
+// manager takes again just after ending it can reach Qt as no change at all. On
+// any other platform the window manager holds neither.
 
 // True while the window manager holds `window` maximised vertically or
 // horizontally but not both.
 bool partlyMaximised(const QWidget& window);
-// Asks the window manager to end both one-axis maximisings; it then gives the
-// window back the size and place it had before.
+// True while the window manager holds `window` full screen.
+bool heldFullScreen(const QWidget& window);
+// Ask the window manager to end both one-axis maximisings, or full screen; it
+// then gives the window back the size and place it had before.
 void leavePartialMaximise(const QWidget& window);
+void leaveFullScreen(const QWidget& window);
 
 // Calls `changed`, once the event at hand is done, whenever the window manager
 // changes the states it holds for `window` (_NET_WM_STATE). A one-axis maximising

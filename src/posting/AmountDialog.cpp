@@ -118,10 +118,12 @@ bool AmountDialog::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (watched == Frame1) {
             const auto& mouse = static_cast<const QMouseEvent&>(*event);
-            if (event->type() == QEvent::MouseButtonPress)
+            if (event->type() == QEvent::MouseButtonPress) {
                 dragFrom_ = mouse.globalPosition().toPoint();
-            else
+                systemMoveAsked_ = false;
+            } else {
                 Frame1_MouseMove(mouse);
+            }
         }
         break;
     default:
@@ -150,9 +152,17 @@ void AmountDialog::Frame1_MouseMove(const QMouseEvent& event)
 {
     if (event.buttons() != Qt::LeftButton)
         return;
-    // The window system moves the window where it can; elsewhere it follows the pointer.
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // The window system moves the window where it can; elsewhere it follows the
+    // pointer. Asked once a press: the window manager takes the release, so the
+    // first move after its move still reports the left button, and a second
+    // request then starts a move with no button held, which keeps the keyboard
+    // until the next click.
+    if (systemMoveAsked_)
         return;
+    if (windowHandle() && windowHandle()->startSystemMove()) {
+        systemMoveAsked_ = true;
+        return;
+    }
     const QPoint now = event.globalPosition().toPoint();
     move(pos() + (now - dragFrom_));
     dragFrom_ = now;

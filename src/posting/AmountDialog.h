@@ -52,6 +52,7 @@ private:
     PostingDirection direction_;
     long long chosenKey_ = 0;  // the record selected when the dialog opened
     QPoint dragFrom_;  // the pointer's last global position during a drag
+    bool systemMoveAsked_ = false;  // the window manager moves the window for this press
 };
 
 // The typed amount: its "," is the decimal sign. Nothing when the text holds no

@@ -70,6 +70,47 @@ bool pointerHeldByAnother()
     return result == AlreadyGrabbed;
 }
 
+// As above, for the keyboard, which only the window manager's moves and resizes take.
+bool keyboardGrabbedByAnother()
+{
+    constexpr Time kLongAgo = 1;
+    const int result =
+        XGrabKeyboard(display(), DefaultRootWindow(display()), False, GrabModeAsync, GrabModeAsync, kLongAgo);
+    if (result == GrabSuccess)
+        XUngrabKeyboard(display(), kLongAgo);
+    return result == AlreadyGrabbed;
+}
+
+// Presses the left button at `from`, makes the first steps towards `to`, and
+// makes the rest and releases once `takenUp` holds; a press it let pass (a busy
+// window manager may) is released and made again.
+bool dragOnceTakenUp(QPoint from, QPoint to, int timeoutMs, bool (*takenUp)())
+{
+    constexpr int kSteps = 8;
+    constexpr int kAttemptMs = 3000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!elapsed.hasExpired(timeoutMs)) {
+        pointerTo(from);
+        button(true);
+        for (int step = 1; step <= 2; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        XSync(display(), False);
+        if (!QTest::qWaitFor(takenUp, kAttemptMs)) {
+            pointerTo(from);
+            button(false);
+            XSync(display(), False);
+            continue;
+        }
+        for (int step = 3; step <= kSteps; ++step)
+            pointerTo(from + (to - from) * step / kSteps);
+        button(false);
+        XSync(display(), False);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool WindowManagerDriver::available()
@@ -125,32 +166,63 @@ void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
 
 bool WindowManagerDriver::drag(QPoint from, QPoint to, int timeoutMs)
 {
-    constexpr int kSteps = 8;
-    constexpr int kAttemptMs = 3000;
+    // The first steps pass the window manager's drag threshold; it then grabs the
+    // pointer for the drag, and only the moves after that count.
+    return dragOnceTakenUp(from, to, timeoutMs, pointerHeldByAnother);
+}
+
+bool WindowManagerDriver::dragWindowThatMovesItself(QPoint from, QPoint to, int timeoutMs)
+{
+    // The pointer alone does not tell: the window manager also holds it for a
+    // moment on every click, to focus the window.
+    return dragOnceTakenUp(from, to, timeoutMs, [] { return pointerHeldByAnother() && keyboardGrabbedByAnother(); });
+}
+
+void WindowManagerDriver::typeKey(unsigned long keysym)
+{
+    const KeyCode key = XKeysymToKeycode(display(), KeySym(keysym));
+    XTestFakeKeyEvent(display(), key, True, CurrentTime);
+    XTestFakeKeyEvent(display(), key, False, CurrentTime);
+    XSync(display(), False);
+}
+
+bool WindowManagerDriver::keyboardHeldByAnother() const
+{
+    return keyboardGrabbedByAnother();
+}
+
+bool WindowManagerDriver::syncWithWindowManager(int timeoutMs)
+{
+    // An unmapped window of our own, whose frame extents the window manager sets
+    // when asked.
+    const Window probe = XCreateSimpleWindow(display(), DefaultRootWindow(display()), 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XSync(display(), False);
+    // Read again and again, a round trip each, without handling the program's
+    // events meanwhile.
     QElapsedTimer elapsed;
     elapsed.start();
-    // The first steps pass the window manager's drag threshold; it then grabs the
-    // pointer for the drag, and only the moves after that count. A press it let
-    // pass (a busy window manager may) is released and made again.
-    while (!elapsed.hasExpired(timeoutMs)) {
-        pointerTo(from);
-        button(true);
-        for (int step = 1; step <= 2; ++step)
-            pointerTo(from + (to - from) * step / kSteps);
-        XSync(display(), False);
-        if (!QTest::qWaitFor(pointerHeldByAnother, kAttemptMs)) {
-            pointerTo(from);
-            button(false);
-            XSync(display(), False);
-            continue;
-        }
-        for (int step = 3; step <= kSteps; ++step)
-            pointerTo(from + (to - from) * step / kSteps);
-        button(false);
-        XSync(display(), False);
-        return true;
+    bool answered = false;
+    while (!answered && !elapsed.hasExpired(timeoutMs)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display(), probe, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data);
+        if (data)
+            XFree(data);
+        answered = count == 4;
     }
-    return false;
+    XDestroyWindow(display(), probe);
+    XSync(display(), False);
+    return answered;
 }
 
 void WindowManagerDriver::requestStates(const QWidget& window, bool add, const QList<QByteArray>& states)

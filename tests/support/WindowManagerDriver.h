@@ -30,6 +30,19 @@ public:
     // `to` and releases it there. False when the window manager took up no drag
     // within `timeoutMs`.
     bool drag(QPoint from, QPoint to, int timeoutMs);
+    // The same on a window that asks the window manager to move it
+    // (_NET_WM_MOVERESIZE): the moves after the first steps wait until the window
+    // manager holds the keyboard as well as the pointer for its move.
+    bool dragWindowThatMovesItself(QPoint from, QPoint to, int timeoutMs);
+    // A key pressed and released on the keyboard (an X keysym: XK_4, XK_Return).
+    void typeKey(unsigned long keysym);
+    // True while another client, the window manager in a move, holds the keyboard.
+    bool keyboardHeldByAnother() const;
+    // Waits until the window manager has handled every request sent before: it
+    // answers one of its own (_NET_REQUEST_FRAME_EXTENTS) in order. The program
+    // handles none of its events meanwhile. False when no answer came within
+    // `timeoutMs`.
+    bool syncWithWindowManager(int timeoutMs);
 
     // Asks the window manager to add or remove the named _NET_WM_STATE states, as
     // a pager or a key binding does.

@@ -1,22 +1,35 @@
 // The main window under a window manager: it takes its design size in the normal
 // state and the maximised size, nothing between, keeps its place through
-// maximising and restoring, and the window manager still offers to maximise it.
+// maximising and restoring, and the window manager still offers to maximise it;
+// the amount dialog keeps the keyboard after it was dragged.
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
 #include "app/Form1.h"
+#include "platform/ComboList.h"
+#include "platform/DataSource.h"
 #include "platform/WindowManagerState.h"
+#include "posting/AmountDialog.h"
+#include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 #include "support/WindowManagerDriver.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Last: Xlib's macros clash with Qt's names.
+#include <X11/keysym.h>
 
 using namespace ldg;
 
@@ -203,4 +216,96 @@ TEST_F(WindowStates, AOneAxisMaximisingThatKeepsTheSizeIsHandedBack)
     EXPECT_TRUE(maximised()) << where().toStdString();
     form.showNormal();
     EXPECT_TRUE(backInPlace()) << where().toStdString();
+}
+
+// A full screen asked again just as the window hands the last one back: the
+// window manager ends the first and takes the second before the window reads its
+// states, so both reads find full screen and Qt reports no change (xfwm4 does so
+// when asked at a fast pace). The window hands the second back as well.
+TEST_F(WindowStates, AFullScreenTakenAgainAsTheLastIsHandedBackIsHandedBack)
+{
+    // On the window's hand-back: full screen asked again, and both requests handled
+    // before the window goes on.
+    struct AskAgain : QObject {
+        AskAgain(test::WindowManagerDriver& wm, QWidget& window) : wm(wm), window(window) {}
+        test::WindowManagerDriver& wm;
+        QWidget& window;
+        bool asked = false;
+        bool handled = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (asked || event->type() != QEvent::WindowStateChange ||
+                !(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen) ||
+                (window.windowState() & Qt::WindowFullScreen))
+                return false;
+            asked = true;
+            wm.requestStates(window, true, {"_NET_WM_STATE_FULLSCREEN"});
+            handled = wm.syncWithWindowManager(kWindowManagerTimeout);
+            return false;
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        AskAgain again(wm, form);
+        form.installEventFilter(&again);
+        wm.requestStates(form, true, {"_NET_WM_STATE_FULLSCREEN"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return again.asked; }, kWindowManagerTimeout)) << "round " << round;
+        EXPECT_TRUE(again.handled) << "round " << round;
+        ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString() << ", window manager's states "
+                                   << wm.states(form).join(' ').toStdString();
+    }
+}
+
+// The amount dialog asks the window manager to move it when dragged by its
+// background. The window manager holds pointer and keyboard for the move; once the
+// button is up both come back, and the keys typed next act in the amount box.
+TEST(AmountDialogUnderWindowManager, AfterADragTheTypedAmountAndEnterPostAtOnce)
+{
+    constexpr int kStock = 3;  // a3, empty in the record
+    test::TestHome home;
+    home.addRecords(1, {{"first"}, {"second"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    test::WindowManagerDriver wm;
+    ASSERT_TRUE(test::WindowManagerDriver::available());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowManagerTimeout));
+    form.account(1).source->setCurrentRecord(1);
+    form.account(1).inputOutput.list->select(kStock);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        // Whatever the outcome, the dialog closes and the modal loop ends.
+        const auto closeDialog = qScopeGuard([&] {
+            if (dialog && dialog->isVisible())
+                dialog->close();
+        });
+        auto* amount = qobject_cast<AmountDialog*>(dialog.data());
+        ASSERT_TRUE(amount);
+        ran = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return amount->isActiveWindow() && amount->Text1->hasFocus(); },
+                                    kWindowManagerTimeout));
+        const QRect before = wm.clientRect(*amount);
+        // The background left of the box.
+        const QPoint from = before.topLeft() + QPoint(4, before.height() / 2);
+        ASSERT_TRUE(wm.dragWindowThatMovesItself(from, from + QPoint(80, 60), kWindowManagerTimeout));
+        // Moved, the dialog has heard of its new place, and the window manager has
+        // handled all the dialog asked of it since.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return wm.clientRect(*amount) != before && amount->geometry() == wm.clientRect(*amount); },
+            kWindowManagerTimeout));
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !wm.keyboardHeldByAnother() && amount->isActiveWindow() && amount->Text1->hasFocus(); },
+            kWindowManagerTimeout))
+            << "keyboard held by another: " << wm.keyboardHeldByAnother() << ", dialog active: "
+            << amount->isActiveWindow();
+        wm.typeKey(XK_4);
+        wm.typeKey(XK_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, kWindowManagerTimeout))
+            << "the box holds \"" << amount->Text1->text().toStdString() << "\"";
+    });
+    ShowAmountDialog(form, PostingDirection::Insert);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(home.records(1)[1][kStock - 1].toStdString(), "4");
 }
