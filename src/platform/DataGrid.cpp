@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ldg {
 namespace {
 
@@ -230,15 +232,20 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 // the grid keeps from the view.
 bool DataGrid::rowGesture(const QEvent& event)
 {
-    if (event.type() == QEvent::MouseButtonDblClick) {
+    switch (event.type()) {
+    case QEvent::MouseButtonDblClick:
         doubleClicked_ = true;
         return true;
-    }
-    if (event.type() == QEvent::MouseButtonRelease && doubleClicked_) {
+    case QEvent::MouseButtonPress:  // a double click whose release never came is over
         doubleClicked_ = false;
-        QMetaObject::invokeMethod(this, &DataGrid::rowActivated, Qt::QueuedConnection);
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(doubleClicked_, false))
+            QMetaObject::invokeMethod(this, &DataGrid::rowActivated, Qt::QueuedConnection);
+        return false;  // the view ends its own press
+    default:
+        return false;
     }
-    return false;  // the view ends its own press
 }
 
 bool DataGrid::loadingRows() const
