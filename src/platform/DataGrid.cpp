@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ldg {
 namespace {
 
@@ -214,15 +216,36 @@ void DataGrid::applyRowHeight()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        emit rowActivated();
+    if (watched == view_->viewport() && rowGesture(*event))
         return true;
-    }
     // The view moves on the whole result: a move past the loaded rows waits for it.
     if (watched == view_ && event->type() == QEvent::KeyPress && loadingRows() &&
         passesTheLoadedRows(*static_cast<QKeyEvent*>(event)))
         dataSource()->fetchRest();
     return QWidget::eventFilter(watched, event);
+}
+
+// The gesture ends with the release of the double click's second press, and the
+// row event comes after that release. A window opened while the button is still
+// down becomes active before a screen reader has handled the press, so the reader
+// takes it for the window clicked in and never announces it. True for the events
+// the grid keeps from the view.
+bool DataGrid::rowGesture(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonDblClick:
+        doubleClicked_ = true;
+        return true;
+    case QEvent::MouseButtonPress:  // a double click whose release never came is over
+        doubleClicked_ = false;
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(doubleClicked_, false))
+            QMetaObject::invokeMethod(this, &DataGrid::rowActivated, Qt::QueuedConnection);
+        return false;  // the view ends its own press
+    default:
+        return false;
+    }
 }
 
 bool DataGrid::loadingRows() const

@@ -61,13 +61,15 @@ public:
     QTableView* view() const { return view_; }
 
 signals:
-    // The row gesture: a double click anywhere on the rows area.
+    // The row gesture: a double click anywhere on the rows area, once its button
+    // is released.
     void rowActivated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool rowGesture(const QEvent& event);
     bool loadingRows() const;
     bool passesTheLoadedRows(const QKeyEvent& key) const;
     void scrolled(int action);
@@ -82,6 +84,7 @@ private:
     QColor foreColor_ = Qt::black;
     QColor backColor_ = Qt::white;
     bool syncing_ = false;
+    bool doubleClicked_ = false;  // a double click whose button is still down
 };
 
 }  // namespace ldg

@@ -4,9 +4,19 @@
 #include "platform/DataGrid.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace ldg::test {
+
+void doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 void pickItem(ComboList* list, int index)
 {

@@ -9,13 +9,11 @@
 #include "platform/DataGrid.h"
 #include "posting/AmountDialog.h"
 #include "support/AccessibleCensus.h"
+#include "support/AccessibleEvents.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
@@ -35,62 +33,6 @@ using namespace ldg;
 using namespace settings_kit;
 
 namespace {
-
-// Records the accessibility events while it lives. Qt passes events on only
-// while the platform's accessibility is on, as a screen reader turns it on; here
-// the test does. The handler replaces the platform's bridge, so what it records
-// depends on no desktop service.
-class EventLog {
-public:
-    EventLog()
-    {
-        events_().clear();
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        EXPECT_NE(platform, nullptr);
-        if (platform)
-            platform->setActive(true);
-        EXPECT_TRUE(QAccessible::isActive());
-        previous_ = QAccessible::installUpdateHandler(&EventLog::record);
-    }
-    ~EventLog() { QAccessible::installUpdateHandler(previous_); }
-
-    int count(const QObject* object, QAccessible::Event type) const
-    {
-        int n = 0;
-        for (const Event& event : events_())
-            n += event.object == object && event.type == type;
-        return n;
-    }
-    // The value of the object's last value-changed event.
-    QString lastValue(const QObject* object) const
-    {
-        QString value = QStringLiteral("<none>");
-        for (const Event& event : events_())
-            if (event.object == object && event.type == QAccessible::ValueChanged)
-                value = event.value;
-        return value;
-    }
-
-private:
-    struct Event {
-        const QObject* object;
-        QAccessible::Event type;
-        QString value;
-    };
-    static void record(QAccessibleEvent* event)
-    {
-        QString value;
-        if (event->type() == QAccessible::ValueChanged)
-            value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
-        events_().push_back({event->object(), event->type(), value});
-    }
-    static std::vector<Event>& events_()
-    {
-        static std::vector<Event> events;
-        return events;
-    }
-    QAccessible::UpdateHandler previous_ = nullptr;
-};
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -125,7 +67,7 @@ TEST(Accessibility, StatusPanelsReadAsLabelsAndAnnounceEachNewText)
     test::MessageRecorder messages;
     Form1 form;
     showActive(form);
-    const EventLog events;
+    const test::AccessibleEvents events;
     const QList<StatusPanel*> panels = form.sb1->findChildren<StatusPanel*>();
     ASSERT_EQ(panels.size(), 8);
     for (StatusPanel* panel : panels) {
@@ -307,7 +249,7 @@ TEST(Accessibility, ListPromptsAreTheListsOwnText)
     }
 
     // Going back to the prompt is announced with the prompt as the new value.
-    const EventLog events;
+    const test::AccessibleEvents events;
     test::openQueryPage(form);
     test::choose(form.queryPage.Combo7, 0);
     QTest::mouseClick(test::filterBox(form, 2), Qt::LeftButton);
@@ -355,7 +297,7 @@ TEST(Accessibility, ListsAreNamedByWhatTheyShowAndLabelledByTheirFrames)
         {Visual, visual.Combo17, 1, "Yellow", "Gray", "Background Color"},
         {Visual, form.Combo18, 1, "Normal", "Level 1", "Transparency Level"},
     };
-    const EventLog events;
+    const test::AccessibleEvents events;
     Page shown = None;
     for (const auto& c : lists) {
         if (c.page != shown && c.page == Query)
@@ -442,7 +384,7 @@ TEST(Accessibility, LockPanelsSayWhetherTheLockIsOn)
     showActive(form);
     std::optional<KeyboardLocks> keyboard;
     form.sb1->setKeyboardLockReader([&keyboard] { return keyboard; });
-    const EventLog events;
+    const test::AccessibleEvents events;
     auto* caps = const_cast<StatusPanel*>(form.sb1->panel(StatusBar::CapsLockPanel));
     auto* num = const_cast<StatusPanel*>(form.sb1->panel(StatusBar::NumLockPanel));
     const struct {

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Twips.h"
 #include "sorting/SortStatements.h"
+#include "support/ControlDriver.h"
 #include "support/HeldCommit.h"
 #include "support/CurrentRecord.h"
 #include "support/TestHome.h"
@@ -106,8 +107,7 @@ TEST(DataGrid, RowsAreReadOnlyAndADoubleClickAnywhereIsTheRowGesture)
     QSignalSpy gesture(&fx.grid, &DataGrid::rowActivated);
     QTableView* view = fx.grid.view();
 
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, fx.cellCenter(0, 0));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, fx.cellCenter(0, 0));
+    test::doubleClick(view->viewport(), fx.cellCenter(0, 0));
     EXPECT_EQ(gesture.count(), 1);
     // None of the ways a table starts editing opens an editor on a cell.
     view->setFocus();
@@ -121,7 +121,7 @@ TEST(DataGrid, RowsAreReadOnlyAndADoubleClickAnywhereIsTheRowGesture)
 
     // Below the last row, and on a detached grid, the gesture still comes.
     fx.grid.setDataSource(nullptr);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 200));
+    test::doubleClick(view->viewport(), QPoint(20, 200));
     EXPECT_EQ(gesture.count(), 2);
 }
 

@@ -3,6 +3,7 @@
 #include "app/StatusBar.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/ControlDriver.h"
 #include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
@@ -287,8 +288,7 @@ TEST(QueryGridDetail, ShowsTheCurrentRecordTitledWithTheChosenAccount)
     auto activate = [&](int row) {
         const QPoint at = row < 0 ? QPoint(5, view->viewport()->height() - 3)
                                   : view->visualRect(view->model()->index(row, 0)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        test::doubleClick(view->viewport(), at);
     };
 
     activate(-1);  // no account chosen: nothing at all

@@ -3,6 +3,8 @@
 #include "editor/RecordDetail.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/AccessibleEvents.h"
+#include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/RealMessageBoxes.h"
 #include "support/TestHome.h"
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -36,9 +39,7 @@ void doubleClickRow(DataGrid& grid, int row)
     QTableView* view = grid.view();
     const QPoint at = row < 0 ? QPoint(5, view->viewport()->height() - 3)
                               : view->visualRect(view->model()->index(row, 0)).center();
-    // A double click arrives as a click followed by the double-click event.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    test::doubleClick(view->viewport(), at);
 }
 
 // The account's grid shows its records.
@@ -302,6 +303,59 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
         EXPECT_EQ(heard[i].focus, ok) << i;
     }
     EXPECT_TRUE(lines.startsWith("Stock Code: first \nStock Name: 5 \n"));
+}
+
+// A box opens once the gesture that asks for it has ended: after the release of
+// the double click, as after the release of a click on a toolbar button. A box
+// that becomes the active window while the button is still down is taken by a
+// screen reader, still handling the press, for the window clicked in, and only
+// its focused button is heard. Each box is then heard by its title and its lines,
+// and the focus on its OK.
+TEST(RecordDetail, ABoxIsAnnouncedAfterTheReleaseOfTheGestureThatOpensIt)
+{
+    enum class Gesture { DoubleClickRow, DoubleClickBelowTheRows, ClickUpdateRecord };
+    const QString warning = QString(kNoSelection).replace('\r', '\n');
+    const struct {
+        const char* what;
+        bool records;
+        Gesture gesture;
+        int releases;
+        QString title;
+    } cases[] = {
+        {"the detail, by a double click on a row", true, Gesture::DoubleClickRow, 2, "Stock Account"},
+        {"the warning, by a double click below the rows", false, Gesture::DoubleClickBelowTheRows, 2, "Ledgora"},
+        {"the warning, by a click on Update Record", false, Gesture::ClickUpdateRecord, 1, "Ledgora"},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, c.records ? std::vector<std::vector<QString>>{{"first", "5"}}
+                                     : std::vector<std::vector<QString>>{});
+        Form1 form;
+        Account& account = form.account(1);
+        {
+            test::MessageRecorder quiet;
+            form.show();
+            QApplication::setActiveWindow(&form);
+            showAccount(form, account);
+        }
+        const QString lines = c.records ? recordDetailText(*account.grid).replace('\r', '\n') : warning;
+        const test::AccessibleEvents events;
+        QStringList heard;
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box)) << c.what;
+            heard = events.heard();
+        });
+        if (c.gesture == Gesture::ClickUpdateRecord)
+            QTest::mouseClick(form.Toolbar1->widgetForAction(form.toolbarButtons[3]), Qt::LeftButton);
+        else
+            doubleClickRow(*account.grid, c.gesture == Gesture::DoubleClickRow ? 0 : -1);
+        ASSERT_EQ(boxes.shown(), 1) << c.what;
+        const std::string sequence = heard.join('\n').toStdString();
+        EXPECT_EQ(heard.count("release"), c.releases) << c.what << ":\n" << sequence;
+        const QString alert = "alert " + c.title + ": " + lines;
+        EXPECT_EQ(heard.mid(heard.indexOf(alert)), QStringList({alert, "focus OK"}))
+            << c.what << ":\n" << sequence;
+    }
 }
 
 // The detail is wide enough for its title in a window manager's title bar, and,

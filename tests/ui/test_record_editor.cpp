@@ -731,8 +731,8 @@ TEST(RecordEditorRefusals, ALockedDatabaseOpensNoEditorAndNoDetail)
         EXPECT_EQ(messages.warnings(), QStringList({warning}));
     }
     messages.clear();
-    QTest::mouseDClick(account.grid->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       account.grid->view()->visualRect(account.grid->view()->model()->index(1, 0)).center());
+    test::doubleClick(account.grid->view()->viewport(),
+                      account.grid->view()->visualRect(account.grid->view()->model()->index(1, 0)).center());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].kind, MessageKind::Warning);
     EXPECT_EQ(messages.shown()[0].text, warning);
@@ -780,8 +780,7 @@ TEST(RecordEditorRefusals, ARecordRemovedElsewhereOpensNothingAndLeavesTheGrid)
 
         if (c.action == Action::Detail) {
             QTableView* view = grid->view();
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               view->visualRect(view->model()->index(1, 0)).center());
+            test::doubleClick(view->viewport(), view->visualRect(view->model()->index(1, 0)).center());
         } else {
             EXPECT_EQ(openEditor(form, c.action == Action::Update ? RecordEditorMode::Update
                                                                   : RecordEditorMode::Delete),

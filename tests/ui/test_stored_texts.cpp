@@ -6,6 +6,7 @@
 #include "export/ExcelExport.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "support/ControlDriver.h"
 #include "support/EditorDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
@@ -91,8 +92,7 @@ QStringList detailTexts(Fixture& fx)
 {
     QTableView* view = fx.grid().view();
     const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    test::doubleClick(view->viewport(), at);
     if (fx.messages.shown().size() != 1)
         return {"<no record detail>"};
     const QStringList lines = fx.messages.shown()[0].text.split(QLatin1Char('\r'));

@@ -1,0 +1,110 @@
+#include "support/AccessibleEvents.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ldg::test {
+namespace {
+
+struct Event {
+    const QObject* object;
+    QAccessible::Event type;
+    QString value;  // the new value of a value change
+    QString heard;  // what a screen reader announces of it, if anything
+};
+
+std::vector<Event>& events()
+{
+    static std::vector<Event> list;
+    return list;
+}
+
+QString heardOf(QAccessibleEvent* event)
+{
+    QAccessibleInterface* node = event->accessibleInterface();
+    if (!node)
+        return {};
+    switch (event->type()) {
+    case QAccessible::Alert:
+        return QStringLiteral("alert ") + node->text(QAccessible::Name) + QStringLiteral(": ") +
+               node->text(QAccessible::Description);
+    case QAccessible::Focus:
+        return QStringLiteral("focus ") + node->text(QAccessible::Name);
+    default:
+        return {};
+    }
+}
+
+void record(QAccessibleEvent* event)
+{
+    QString value;
+    if (event->type() == QAccessible::ValueChanged)
+        value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+    events().push_back({event->object(), event->type(), value, heardOf(event)});
+}
+
+// Notes each release of a mouse button as a widget gets it.
+class ReleaseNotes : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+            events().push_back({watched, QAccessible::InvalidEvent, {}, QStringLiteral("release")});
+        return false;
+    }
+};
+
+}  // namespace
+
+AccessibleEvents::AccessibleEvents() : releases_(std::make_unique<ReleaseNotes>())
+{
+    events().clear();
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    EXPECT_NE(platform, nullptr);
+    if (platform)
+        platform->setActive(true);
+    EXPECT_TRUE(QAccessible::isActive());
+    previous_ = QAccessible::installUpdateHandler(&record);
+    qApp->installEventFilter(releases_.get());
+}
+
+AccessibleEvents::~AccessibleEvents()
+{
+    qApp->removeEventFilter(releases_.get());
+    QAccessible::installUpdateHandler(previous_);
+}
+
+int AccessibleEvents::count(const QObject* object, QAccessible::Event type) const
+{
+    int n = 0;
+    for (const Event& event : events())
+        n += event.object == object && event.type == type;
+    return n;
+}
+
+QString AccessibleEvents::lastValue(const QObject* object) const
+{
+    QString value = QStringLiteral("<none>");
+    for (const Event& event : events())
+        if (event.object == object && event.type == QAccessible::ValueChanged)
+            value = event.value;
+    return value;
+}
+
+QStringList AccessibleEvents::heard() const
+{
+    QStringList lines;
+    for (const Event& event : events())
+        if (!event.heard.isEmpty())
+            lines << event.heard;
+    return lines;
+}
+
+}  // namespace ldg::test

@@ -1,0 +1,34 @@
+#pragma once
+#include <QAccessible>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QObject;
+
+namespace ldg::test {
+
+// Records the accessibility events while it lives. Qt passes events on only
+// while the platform's accessibility is on, as a screen reader turns it on; here
+// the log does. The handler replaces the platform's bridge, so what it records
+// depends on no desktop service. One log lives at a time.
+class AccessibleEvents {
+public:
+    AccessibleEvents();
+    ~AccessibleEvents();
+
+    int count(const QObject* object, QAccessible::Event type) const;
+    // The value of the object's last value-changed event.
+    QString lastValue(const QObject* object) const;
+    // What a screen reader announces, in order, with the releases of the mouse
+    // buttons among it: "alert <name>: <description>" for a box that opens,
+    // "focus <name>" for the object that takes the focus, "release".
+    QStringList heard() const;
+
+private:
+    QAccessible::UpdateHandler previous_ = nullptr;
+    std::unique_ptr<QObject> releases_;
+};
+
+}  // namespace ldg::test
