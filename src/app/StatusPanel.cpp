@@ -1,6 +1,6 @@
 #include "app/StatusPanel.h"
 
-#include "platform/TextPieces.h"
+#include "platform/TextSegments.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -11,7 +11,7 @@ namespace {
 
 // What a screen reader gets of a panel, as of a label: static text named by the
 // text it shows, also offered as a read-only text.
-class StatusPanelAccessible : public QAccessibleWidget, public PieceCuttingText {
+class StatusPanelAccessible : public QAccessibleWidget, public SegmentingText {
 public:
     explicit StatusPanelAccessible(StatusPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
 

@@ -1,6 +1,6 @@
 #include "platform/TextBoxAccessible.h"
 
-#include "platform/TextPieces.h"
+#include "platform/TextSegments.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -11,9 +11,9 @@ namespace ldg {
 namespace {
 
 // Qt's own interface of a text box, passed through, except that the character,
-// word and sentence pieces are cut here. Qt's interface stays in its cache beside
+// word and sentence segments are cut here. Qt's interface stays in its cache beside
 // this one and goes with the box.
-class TextBoxAccessible : public QAccessibleInterface, public PieceCuttingText {
+class TextBoxAccessible : public QAccessibleInterface, public SegmentingText {
 public:
     explicit TextBoxAccessible(QAccessibleInterface* own) : own_(own) {}
 
@@ -62,7 +62,7 @@ public:
     }
 
 protected:
-    QString otherPiece(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* start,
+    QString otherSegment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* start,
                        int* end) const override
     {
         switch (side) {

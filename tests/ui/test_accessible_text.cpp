@@ -1,5 +1,5 @@
-// What a screen reader gets when it reads the program's texts by pieces: every
-// character, word, sentence and line query comes back at once with a piece of
+// What a screen reader gets when it reads the program's texts by segments: every
+// character, word, sentence and line query comes back at once with a segment of
 // the text.
 #include "settings_kit.h"
 
@@ -36,46 +36,46 @@ bool cutHere(QAccessible::TextBoundaryType boundary)
            boundary == QAccessible::SentenceBoundary;
 }
 
-struct Piece {
+struct Segment {
     QString text;
     int start = -2, end = -2;
 };
 
 enum Side { Before, At, After };
 
-Piece ask(QAccessibleTextInterface& text, Side side, int offset, QAccessible::TextBoundaryType boundary)
+Segment ask(QAccessibleTextInterface& text, Side side, int offset, QAccessible::TextBoundaryType boundary)
 {
-    Piece piece;
+    Segment segment;
     switch (side) {
     case Before:
-        piece.text = text.textBeforeOffset(offset, boundary, &piece.start, &piece.end);
+        segment.text = text.textBeforeOffset(offset, boundary, &segment.start, &segment.end);
         break;
     case At:
-        piece.text = text.textAtOffset(offset, boundary, &piece.start, &piece.end);
+        segment.text = text.textAtOffset(offset, boundary, &segment.start, &segment.end);
         break;
     case After:
-        piece.text = text.textAfterOffset(offset, boundary, &piece.start, &piece.end);
+        segment.text = text.textAfterOffset(offset, boundary, &segment.start, &segment.end);
         break;
     }
-    return piece;
+    return segment;
 }
 
-// A piece is a part of the text, or nothing: empty, at -1 or at a place in the text.
-void expectPartOf(const QString& whole, const Piece& piece, const std::string& what)
+// A segment is a part of the text, or nothing: empty, at -1 or at a place in the text.
+void expectPartOf(const QString& whole, const Segment& segment, const std::string& what)
 {
     const int length = int(whole.size());
-    if (piece.text.isEmpty()) {
-        EXPECT_TRUE((piece.start == -1 && piece.end == -1) ||
-                    (piece.start == piece.end && piece.start >= 0 && piece.start <= length))
-            << what << ": " << piece.start << ".." << piece.end;
+    if (segment.text.isEmpty()) {
+        EXPECT_TRUE((segment.start == -1 && segment.end == -1) ||
+                    (segment.start == segment.end && segment.start >= 0 && segment.start <= length))
+            << what << ": " << segment.start << ".." << segment.end;
         return;
     }
-    EXPECT_TRUE(0 <= piece.start && piece.start < piece.end && piece.end <= length)
-        << what << ": " << piece.start << ".." << piece.end;
-    EXPECT_EQ(piece.text, whole.mid(piece.start, piece.end - piece.start)) << what;
+    EXPECT_TRUE(0 <= segment.start && segment.start < segment.end && segment.end <= length)
+        << what << ": " << segment.start << ".." << segment.end;
+    EXPECT_EQ(segment.text, whole.mid(segment.start, segment.end - segment.start)) << what;
 }
 
-// Asks every piece at, before and after every offset of the text, of every kind,
+// Asks every segment at, before and after every offset of the text, of every kind,
 // each query within the time limit.
 void askEverything(QAccessibleTextInterface& text, const std::string& box, test::TimeLimit& limit)
 {
@@ -87,14 +87,14 @@ void askEverything(QAccessibleTextInterface& text, const std::string& box, test:
                 box + " \"" + whole.toStdString() + "\" boundary " + std::to_string(boundary) + " offset " +
                 std::to_string(offset);
             limit.doing(what);
-            const Piece at = ask(text, At, offset, boundary);
-            const Piece before = ask(text, Before, offset, boundary);
-            const Piece after = ask(text, After, offset, boundary);
-            for (const Piece& piece : {at, before, after})
-                expectPartOf(whole, piece, what);
+            const Segment at = ask(text, At, offset, boundary);
+            const Segment before = ask(text, Before, offset, boundary);
+            const Segment after = ask(text, After, offset, boundary);
+            for (const Segment& segment : {at, before, after})
+                expectPartOf(whole, segment, what);
             if (!cutHere(boundary) || offset < 0)
                 continue;
-            // The pieces follow each other: the one at the offset holds it (none at the end).
+            // The segments follow each other: the one at the offset holds it (none at the end).
             if (offset < length)
                 EXPECT_TRUE(at.start <= offset && offset < at.end) << what;
             else
@@ -130,7 +130,7 @@ QAccessibleTextInterface* textOf(QObject* object)
 // the scrolling text of a long message) and a plain line edit answer every query
 // for an empty text, one character, words and emoji, without the wait a
 // screen reader would never see the end of.
-TEST(AccessibleText, EveryTextAnswersEveryPieceAtOnce)
+TEST(AccessibleText, EveryTextAnswersEverySegmentAtOnce)
 {
     test::TestHome home;
     home.addRecords(1, {{"first", "5"}});
@@ -168,9 +168,9 @@ TEST(AccessibleText, EveryTextAnswersEveryPieceAtOnce)
     }
 }
 
-// The pieces as a screen reader reads a line word by word and character by
+// The segments as a screen reader reads a line word by word and character by
 // character, the end of the text included.
-TEST(AccessibleText, PiecesAreTheWordsAndCharactersOfTheText)
+TEST(AccessibleText, SegmentsAreTheWordsAndCharactersOfTheText)
 {
     test::TestHome home;
     test::MessageRecorder messages;
@@ -184,7 +184,7 @@ TEST(AccessibleText, PiecesAreTheWordsAndCharactersOfTheText)
         Side side;
         int offset;
         QAccessible::TextBoundaryType boundary;
-        Piece expected;
+        Segment expected;
     } cases[] = {
         {"Stock Code 12", At, 13, QAccessible::WordBoundary, {"", 13, 13}},  // the end: nothing more
         {"Stock Code 12", At, -1, QAccessible::WordBoundary, {"", 13, 13}},
@@ -212,7 +212,7 @@ TEST(AccessibleText, PiecesAreTheWordsAndCharactersOfTheText)
         const std::string what = c.shown.toStdString() + " side " + std::to_string(c.side) + " offset " +
                                  std::to_string(c.offset) + " boundary " + std::to_string(c.boundary);
         limit.doing(what);
-        const Piece got = ask(*text, c.side, c.offset, c.boundary);
+        const Segment got = ask(*text, c.side, c.offset, c.boundary);
         EXPECT_EQ(got.text, c.expected.text) << what;
         EXPECT_EQ(got.start, c.expected.start) << what;
         EXPECT_EQ(got.end, c.expected.end) << what;

@@ -1,4 +1,4 @@
-#include "platform/TextPieces.h"
+#include "platform/TextSegments.h"
 
 #include <QTextBoundaryFinder>
 
@@ -47,14 +47,14 @@ int edgeAfter(QTextBoundaryFinder& finder, int offset, int length)
     return length;
 }
 
-TextPiece piece(const QString& text, int start, int end)
+TextSegment segment(const QString& text, int start, int end)
 {
     return {text.mid(start, end - start), start, end};
 }
 
 }  // namespace
 
-std::optional<TextPiece> textPiece(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
+std::optional<TextSegment> textSegment(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
                                    TextSide side)
 {
     const auto type = finderType(boundary);
@@ -64,42 +64,42 @@ std::optional<TextPiece> textPiece(const QString& text, int offset, QAccessible:
     if (offset == -1)
         offset = length;
     if (offset < 0 || offset > length)
-        return TextPiece{};
+        return TextSegment{};
 
     QTextBoundaryFinder finder(*type, text);
-    // The piece at the offset: [start, end), empty at the end of the text.
+    // The segment at the offset: [start, end), empty at the end of the text.
     const int start = offset == length ? length : edgeAtOrBefore(finder, offset);
     const int end = offset == length ? length : edgeAfter(finder, offset, length);
     switch (side) {
     case TextSide::At:
-        return piece(text, start, end);
+        return segment(text, start, end);
     case TextSide::Before:
-        return start == 0 ? piece(text, 0, 0) : piece(text, edgeAtOrBefore(finder, start - 1), start);
+        return start == 0 ? segment(text, 0, 0) : segment(text, edgeAtOrBefore(finder, start - 1), start);
     case TextSide::After:
-        return end == length ? piece(text, length, length) : piece(text, end, edgeAfter(finder, end, length));
+        return end == length ? segment(text, length, length) : segment(text, end, edgeAfter(finder, end, length));
     }
     return std::nullopt;
 }
 
-QString PieceCuttingText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+QString SegmentingText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                                            int* endOffset) const
 {
-    return piece(offset, boundary, TextSide::Before, startOffset, endOffset);
+    return segment(offset, boundary, TextSide::Before, startOffset, endOffset);
 }
 
-QString PieceCuttingText::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+QString SegmentingText::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                                        int* endOffset) const
 {
-    return piece(offset, boundary, TextSide::At, startOffset, endOffset);
+    return segment(offset, boundary, TextSide::At, startOffset, endOffset);
 }
 
-QString PieceCuttingText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+QString SegmentingText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                                           int* endOffset) const
 {
-    return piece(offset, boundary, TextSide::After, startOffset, endOffset);
+    return segment(offset, boundary, TextSide::After, startOffset, endOffset);
 }
 
-QString PieceCuttingText::otherPiece(int offset, QAccessible::TextBoundaryType boundary, TextSide side,
+QString SegmentingText::otherSegment(int offset, QAccessible::TextBoundaryType boundary, TextSide side,
                                      int* startOffset, int* endOffset) const
 {
     switch (side) {
@@ -113,16 +113,16 @@ QString PieceCuttingText::otherPiece(int offset, QAccessible::TextBoundaryType b
     return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
 }
 
-QString PieceCuttingText::piece(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
+QString SegmentingText::segment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
                                 int* endOffset) const
 {
     if (offset == -2)
         offset = cursorPosition();
     else if (offset == -1)
         offset = characterCount();
-    const auto found = textPiece(text(0, characterCount()), offset, boundary, side);
+    const auto found = textSegment(text(0, characterCount()), offset, boundary, side);
     if (!found)
-        return otherPiece(offset, boundary, side, startOffset, endOffset);
+        return otherSegment(offset, boundary, side, startOffset, endOffset);
     *startOffset = found->start;
     *endOffset = found->end;
     return found->text;

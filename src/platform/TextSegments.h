@@ -6,9 +6,9 @@
 
 namespace ldg {
 
-// A piece of a text as a screen reader asks for it: the character, word or
+// A segment of a text as a screen reader asks for it: the character, word or
 // sentence at, before or after an offset.
-struct TextPiece {
+struct TextSegment {
     QString text;
     int start = -1;
     int end = -1;
@@ -19,17 +19,17 @@ enum class TextSide { Before, At, After };
 // Answers the character, word and sentence queries of a text (nothing for the
 // line and whole-text kinds, which the caller answers). Offset -1 is the end of
 // the text. The text is cut at the starts and ends of its items (words and the
-// gaps between them, sentences, characters); the piece at the end of the text
-// is empty, there is nothing before the first piece or after the last (an empty
-// piece at that edge), and an offset outside the text gives an empty piece at
+// gaps between them, sentences, characters); the segment at the end of the text
+// is empty, there is nothing before the first segment or after the last (an empty
+// segment at that edge), and an offset outside the text gives an empty segment at
 // -1. Every query walks only from the offset to the next item edges.
-std::optional<TextPiece> textPiece(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
+std::optional<TextSegment> textSegment(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
                                    TextSide side);
 
-// A text interface whose character, word and sentence pieces come from
-// textPiece (Qt 6.4's own never return for a word asked for at the end of a
+// A text interface whose character, word and sentence segments come from
+// textSegment (Qt 6.4's own never return for a word asked for at the end of a
 // text); offset -2 is the caret.
-class PieceCuttingText : public QAccessibleTextInterface {
+class SegmentingText : public QAccessibleTextInterface {
 public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                              int* endOffset) const override;
@@ -39,12 +39,12 @@ public:
                             int* endOffset) const override;
 
 protected:
-    // The line and whole-text pieces; by default Qt's own, which return.
-    virtual QString otherPiece(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
+    // The line and whole-text segments; by default Qt's own, which return.
+    virtual QString otherSegment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
                                int* endOffset) const;
 
 private:
-    QString piece(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
+    QString segment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
                   int* endOffset) const;
 };
 
