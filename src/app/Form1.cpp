@@ -268,14 +268,15 @@ void Form1::keepDesignSize()
         return;
     // The window manager's own record as well as Qt's: a full screen taken again
     // just after it was handed back reaches Qt as no change.
-    if ((state & Qt::WindowFullScreen) || heldFullScreen(*this)) {
+    const HeldStates held = heldStates(*this);
+    if ((state & Qt::WindowFullScreen) || held.fullScreen) {
         QTimer::singleShot(0, this, [this] { handBackFullScreen(); });
         return;
     }
     // Before the size: a window manager that keeps to the size steps maximises
     // along one axis without a change of size. Asked again while restoring, too:
     // a new one-axis maximising may come before the last one's end was seen.
-    if (partlyMaximised(*this)) {
+    if (held.partlyMaximised) {
         restoring_ = true;
         leavePartialMaximise(*this);
         return;
@@ -283,8 +284,7 @@ void Form1::keepDesignSize()
     if (size() == designSize() || restoring_)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !partlyMaximised(*this) &&
-            !heldFullScreen(*this))
+        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !heldStates(*this).any())
             resize(designSize());
     });
 }
@@ -294,7 +294,7 @@ void Form1::keepDesignSize()
 void Form1::handBackFullScreen()
 {
     const bool known = windowState() & Qt::WindowFullScreen;
-    if (size() == designSize() || !(known || heldFullScreen(*this)))
+    if (size() == designSize() || !(known || heldStates(*this).fullScreen))
         return;
     restoring_ = true;
     if (known)
@@ -306,8 +306,7 @@ void Form1::handBackFullScreen()
 void Form1::windowManagerStateChanged()
 {
     // A one-axis maximising that kept the size ends without a resize to say so.
-    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !partlyMaximised(*this) &&
-        !heldFullScreen(*this))
+    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !heldStates(*this).any())
         restoring_ = false;
     keepDesignSize();
 }

@@ -25,10 +25,10 @@ Atom atom(Display* display, const char* name)
     return XInternAtom(display, name, False);
 }
 
-// The states the window manager holds for a window: none off X or when unreadable.
-class HeldStates {
+// The window manager's record of a window's states: none off X or when unreadable.
+class StateRecord {
 public:
-    explicit HeldStates(const QWidget& window) : display_(x11Display())
+    explicit StateRecord(const QWidget& window) : display_(x11Display())
     {
         if (!display_ || !window.internalWinId())
             return;
@@ -74,15 +74,11 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 
 }  // namespace
 
-bool partlyMaximised(const QWidget& window)
+HeldStates heldStates(const QWidget& window)
 {
-    const HeldStates held(window);
-    return held.contains("_NET_WM_STATE_MAXIMIZED_VERT") != held.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
-}
-
-bool heldFullScreen(const QWidget& window)
-{
-    return HeldStates(window).contains("_NET_WM_STATE_FULLSCREEN");
+    const StateRecord record(window);
+    return {record.contains("_NET_WM_STATE_MAXIMIZED_VERT") != record.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
+            record.contains("_NET_WM_STATE_FULLSCREEN")};
 }
 
 void leavePartialMaximise(const QWidget& window)

@@ -15,11 +15,13 @@ namespace ldg {
 // manager takes again just after ending it can reach Qt as no change at all. On
 // any other platform the window manager holds neither.
 
-// True while the window manager holds `window` maximised vertically or
-// horizontally but not both.
-bool partlyMaximised(const QWidget& window);
-// True while the window manager holds `window` full screen.
-bool heldFullScreen(const QWidget& window);
+struct HeldStates {
+    bool partlyMaximised = false;  // maximised vertically or horizontally but not both
+    bool fullScreen = false;
+    bool any() const { return partlyMaximised || fullScreen; }
+};
+// The states the window manager holds for `window` now, read from its record at once.
+HeldStates heldStates(const QWidget& window);
 // Ask the window manager to end both one-axis maximisings, or full screen; it
 // then gives the window back the size and place it had before.
 void leavePartialMaximise(const QWidget& window);
