@@ -268,28 +268,35 @@ bool RecordEditor::reportWrite(const QString& error, const QString& refusedText,
         form_.ShowStatusMessage(doneText);
         return true;
     }
-    if (error == kRecordChangedText && !takeStoredRecord())
-        return false;
     if (error == kRecordGoneText) {
         reportRemovedRecord(this, *account_.source);
         return false;
     }
+    RecordRow now;
+    if (error == kRecordChangedText) {
+        now = takeStoredRecord();
+        if (now.state == RowState::Missing)
+            return false;
+    }
     WarningBox(this, refusedText + QLatin1Char('\r') + form_.database().path() + QStringLiteral(" : ") + error +
                          QLatin1Char(' '));
+    // The boxes still show the record as it was loaded, and the next Save or
+    // Delete is refused against it again: the user is told why they are stale.
+    if (now.state == RowState::Unreadable)
+        WarningBox(this, QStringLiteral("The Record Could Not Be Read Again ! ") + QLatin1Char('\r') +
+                             form_.database().path() + QStringLiteral(" : ") + now.error + QLatin1Char(' '));
     return false;
 }
 
-bool RecordEditor::takeStoredRecord()
+RecordRow RecordEditor::takeStoredRecord()
 {
     StoredFields stored;
-    const RecordRow now = account_.source->readRecord(loadedKey_, &stored);
-    if (now.state == RowState::Missing) {  // removed since
+    RecordRow now = account_.source->readRecord(loadedKey_, &stored);
+    if (now.state == RowState::Missing)  // removed since
         reportRemovedRecord(this, *account_.source);
-        return false;
-    }
-    if (now.readable())
+    else if (now.readable())
         showRecord(now, stored, changedBoxes());
-    return true;
+    return now;
 }
 
 void RecordEditor::com3_Click()

@@ -83,9 +83,10 @@ private:
     // and makes it what Save compares the boxes with and expects in the file.
     void showRecord(const RecordRow& record, const StoredFields& stored, std::bitset<kUserFieldCount> userTexts);
     // After a write refused because another program changed the record: the
-    // record as it stands now, in the boxes the user did not change. False, after
-    // the removed-record warning, when it is gone since.
-    bool takeStoredRecord();
+    // record as it stands now, in the boxes the user did not change. The record
+    // read: missing after the removed-record warning, when it is gone since;
+    // unreadable, with its reason, leaving the boxes as they were.
+    RecordRow takeStoredRecord();
     void focusBox(int k);
 
     Form1& form_;

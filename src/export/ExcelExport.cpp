@@ -26,6 +26,11 @@ const QString kConnectingText = QStringLiteral(" Please Wait Connecting to Micro
 const QString kWriteFailedText = QStringLiteral("The Workbook Could Not Be Written ! ");
 const QString kOpenFailedText = QStringLiteral("The Workbook Could Not Be Opened ! ");
 const QString kCutText = QStringLiteral("Some Texts Were Too Long for The Workbook ! ");
+// A workbook stores a control character (a NUL, a carriage return, ...) as an escape of
+// seven characters, so a much shorter text can be cut too.
+const QString kCellLimitText = QStringLiteral(
+    "A cell holds at most 32,767 characters as the workbook stores them, and the workbook stores some "
+    "characters, such as control characters, as several. ");
 
 WorkbookOpener& workbookOpener()
 {
@@ -90,7 +95,7 @@ QString cutCellsText(const CutCells& cut)
     const QString which = cut.count == 1
                               ? QStringLiteral("This cell holds only the start of its text: ")
                               : QStringLiteral("These %1 cells hold only the start of their text: ").arg(cut.count);
-    return kCutText + QLatin1Char('\r') + QStringLiteral("A cell holds at most 32,767 characters. ") + which +
+    return kCutText + QLatin1Char('\r') + kCellLimitText + which +
            cells.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 

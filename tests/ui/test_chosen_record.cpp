@@ -8,6 +8,7 @@
 #include "platform/ComboList.h"
 #include "platform/DataGrid.h"
 #include "platform/DataSource.h"
+#include "platform/Database.h"
 #include "platform/RecordWriter.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -241,6 +243,113 @@ TEST(RecordEditorConflicts, AfterARecordChangedMeanwhileTheBoxesShowWhatTheNextA
         }
         EXPECT_EQ(fx.recordB(), shown);  // all twenty, a NULL saved as the empty text
         EXPECT_EQ(test::statusText(*fx.form), " Record Updated !");
+    }
+}
+
+namespace {
+
+// Another program's hold on the database file that begins as the program's
+// connection starts its first statement after a refused write (its ROLLBACK),
+// so that whatever the program reads next fails, and ends with `release()`.
+class HoldAfterRefusal {
+public:
+    HoldAfterRefusal(sqlite3* program, const QString& file, QStringList hold, QStringList release)
+        : program_(program), hold_(std::move(hold)), release_(std::move(release))
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_trace_v2(program_, SQLITE_TRACE_STMT, &HoldAfterRefusal::traced, this);
+    }
+    ~HoldAfterRefusal()
+    {
+        sqlite3_trace_v2(program_, 0, nullptr, nullptr);
+        release();
+        sqlite3_close(other_);
+    }
+    bool held() const { return held_; }
+    void release()
+    {
+        if (held_)
+            run(release_);
+        held_ = false;
+    }
+
+private:
+    static int traced(unsigned, void* self, void*, void* sql)
+    {
+        auto* hold = static_cast<HoldAfterRefusal*>(self);
+        if (hold->state_ == State::Held)
+            return 0;
+        if (hold->state_ == State::Refused) {
+            hold->held_ = hold->run(hold->hold_);
+            hold->state_ = State::Held;
+        } else if (qstrcmp(static_cast<const char*>(sql), "ROLLBACK") == 0) {
+            hold->state_ = State::Refused;
+        }
+        return 0;
+    }
+    bool run(const QStringList& statements)
+    {
+        for (const QString& sql : statements)
+            if (sqlite3_exec(other_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        return true;
+    }
+
+    enum class State { Waiting, Refused, Held };
+    sqlite3* program_;
+    sqlite3* other_ = nullptr;
+    QStringList hold_, release_;
+    State state_ = State::Waiting;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// After a write refused because another program changed the record, the editor
+// reads the record again; when that read fails, the user is told so, with the
+// reason, after the refusal. The boxes keep what they showed, the next Save is
+// refused against the record as loaded, and nothing is written.
+TEST(RecordEditorConflicts, ARecordThatCannotBeReadAgainIsSaidAndNothingIsWritten)
+{
+    const struct {
+        const char* what;
+        QStringList hold, release;
+        QString reason;
+    } cases[] = {
+        {"locked", {"BEGIN EXCLUSIVE"}, {"ROLLBACK"}, "database is locked"},
+        {"unreadable", {"ALTER TABLE table1 RENAME TO away"}, {"ALTER TABLE away RENAME TO table1"},
+         "no such table: table1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConflictFixture fx(RecordEditorMode::Update, {});
+        ASSERT_TRUE(fx.editor);
+        test::typeInto(*fx.editor, 1, "mine");
+        fx.home.execute("UPDATE table1 SET a5 = 'theirs' WHERE a1 = 'b1'");
+        const QStringList theirs = fx.recordB();
+        const QStringList shownBefore = test::boxTexts(*fx.editor);
+        fx.messages->clear();
+        {
+            HoldAfterRefusal hold(fx.form->database().handle(), fx.home.databaseFile(), c.hold, c.release);
+            test::press(*fx.editor, Qt::Key_Return);
+            ASSERT_TRUE(hold.held());
+        }
+        const QStringList warnings = fx.messages->warnings();
+        ASSERT_EQ(warnings.size(), 2) << warnings.join("\n").toStdString();
+        EXPECT_TRUE(warnings[0].contains(kRecordChangedText));
+        EXPECT_EQ(warnings[1], "The Record Could Not Be Read Again ! \r" + fx.form->database().path() + " : " +
+                                   c.reason + " ");
+        EXPECT_TRUE(fx.editor->isVisible());
+        EXPECT_EQ(test::boxTexts(*fx.editor), shownBefore);
+        EXPECT_EQ(fx.recordB(), theirs);
+
+        // Readable again: the next Save is refused, and only then do the boxes catch up.
+        fx.messages->clear();
+        test::press(*fx.editor, Qt::Key_Return);
+        ASSERT_EQ(fx.messages->warnings().size(), 1);
+        EXPECT_TRUE(fx.messages->warnings()[0].contains(kRecordChangedText));
+        EXPECT_EQ(fx.recordB(), theirs);
+        EXPECT_EQ(test::boxTexts(*fx.editor)[4], "theirs");
     }
 }
 

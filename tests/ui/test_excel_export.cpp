@@ -393,7 +393,9 @@ TEST(ExcelExport, ALargeResultIsReadOnce)
 // workbook that cannot be opened is reported after it.
 TEST(ExcelExport, TooLongTextsAreCutAndTheWarningSaysWhichAndWhy)
 {
-    const QString heading = "Some Texts Were Too Long for The Workbook ! \rA cell holds at most 32,767 characters. ";
+    const QString heading =
+        "Some Texts Were Too Long for The Workbook ! \rA cell holds at most 32,767 characters as the workbook stores "
+        "them, and the workbook stores some characters, such as control characters, as several. ";
     const struct {
         const char* what;
         QStringList updates;  // SQL assignments for the records r2 and r4
