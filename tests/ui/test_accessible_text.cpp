@@ -11,8 +11,12 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMultiHash>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTextEdit>
+
+#include <climits>
 
 #include <iostream>
 #include <memory>
@@ -110,6 +114,8 @@ bool showText(QWidget* box, const QString& text)
         line->setText(text);
     else if (auto* view = qobject_cast<QPlainTextEdit*>(box))
         view->setPlainText(text);
+    else if (auto* richView = qobject_cast<QTextEdit*>(box))
+        richView->setPlainText(text);
     else if (auto* panel = qobject_cast<StatusPanel*>(box))
         panel->setText(text);
     else
@@ -123,7 +129,66 @@ QAccessibleTextInterface* textOf(QObject* object)
     return node ? node->textInterface() : nullptr;
 }
 
+// Every interface in Qt's accessibility cache, by its object: what a client meets
+// walking the bus's object paths, which Qt's bridge names by the ids in the cache.
+QMultiHash<const QObject*, QAccessibleInterface*> everyObjectOnTheBus()
+{
+    // The cache hands out ids rising from its first; a new interface gets the highest.
+    QWidget newest;
+    const QAccessible::Id last = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&newest));
+    QMultiHash<const QObject*, QAccessibleInterface*> objects;
+    for (QAccessible::Id id = QAccessible::Id(INT_MAX) + 1; id < last; ++id)
+        if (QAccessibleInterface* node = QAccessible::accessibleInterface(id))
+            objects.insert(node->object(), node);
+    return objects;
+}
+
 }  // namespace
+
+// Every text box of the main window, and a line edit, a text view and a plain text
+// view, is one object on the bus, and that object answers a word query at the end
+// of its text at once: no second object of Qt's own beside it, whose word query
+// would never return.
+TEST(AccessibleText, EachTextBoxIsOneObjectThatAnswersAtOnce)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    QLineEdit line;
+    QTextEdit richView;
+    QPlainTextEdit messageView;
+    messageView.setReadOnly(true);
+
+    std::vector<QWidget*> boxes{&line, &richView, &messageView};
+    for (QWidget* widget : form.findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+            qobject_cast<QPlainTextEdit*>(widget))
+            boxes.push_back(widget);
+    const QString shown = "Stock Code 12";
+    for (QWidget* box : boxes) {
+        ASSERT_TRUE(showText(box, shown)) << box->metaObject()->className();
+        ASSERT_TRUE(QAccessible::queryAccessibleInterface(box));  // as a client finds it from its window
+    }
+    std::cout << boxes.size() << " text boxes\n";
+
+    const QMultiHash<const QObject*, QAccessibleInterface*> onTheBus = everyObjectOnTheBus();
+    test::TimeLimit limit(std::chrono::seconds(5));
+    for (QWidget* box : boxes) {
+        const std::string name = box->metaObject()->className() + std::string(" ") + box->objectName().toStdString();
+        const QList<QAccessibleInterface*> objects = onTheBus.values(box);
+        EXPECT_EQ(objects.size(), 1) << name;
+        for (QAccessibleInterface* object : objects) {
+            QAccessibleTextInterface* text = object->textInterface();
+            ASSERT_TRUE(text) << name;
+            limit.doing(name + ": the word at the end of its text, on object " +
+                        std::to_string(QAccessible::uniqueId(object)));
+            const Segment atEnd = ask(*text, At, int(shown.size()), QAccessible::WordBoundary);
+            EXPECT_EQ(atEnd.text, "") << name;
+            EXPECT_EQ(atEnd.start, int(shown.size())) << name;
+        }
+    }
+}
 
 // Every widget of the program's windows that offers its text to a screen reader
 // (the boxes of the pages, the editor and the amount dialog, the status panels,
