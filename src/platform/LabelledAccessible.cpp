@@ -93,6 +93,8 @@ void registerLabelledAccessible()
 void setAccessibleLabel(QWidget* labelled, QWidget* label)
 {
     registerLabelledAccessible();
+    if (!labelled)
+        return;
     setLink(linked(labelled, kLabelledBy), kLabelFor, nullptr);
     setLink(labelled, kLabelledBy, label);
     setLink(label, kLabelFor, labelled);

@@ -404,7 +404,7 @@ TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
         // Announced as it opens.
         EXPECT_EQ(detail.filter(lines).size(), 1) << c.what << ":\n" << sequence;
         // Taken silently for the window clicked in.
-        EXPECT_EQ(detail.last(), "focus " + lines + " OK") << c.what << ":\n" << sequence;
+        EXPECT_EQ(detail.last().toStdString(), ("focus " + lines + " OK").toStdString()) << c.what;
     }
 }
 
