@@ -1,5 +1,6 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/LabelledAccessible.h"
 #include "platform/TextBoxAccessible.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -30,6 +32,12 @@ MessageResponder& responder()
 // usual; a text that would make the box taller than the screen's free area
 // scrolls in a read-only view in the label's place instead (a label cannot be
 // taller than Qt's widget size limit, so a view also shows all of a longer text).
+//
+// A screen reader hears the text once, with the button that takes the focus, whose
+// label it is: a box opened by a click may become the active window before the
+// screen reader has handled the click, and is then taken for the window clicked in,
+// unannounced; the focus on its button is heard whatever the order. The box itself
+// is heard by its title alone.
 class MessageWindow : public QMessageBox {
 public:
     explicit MessageWindow(QWidget* parent) : QMessageBox(parent) { registerTextBoxAccessible(); }
@@ -37,11 +45,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        if (!event->spontaneous())
-            keepTitleWhole();
+        if (event->spontaneous()) {
+            QMessageBox::showEvent(event);
+            return;
+        }
+        keepTitleWhole();
+        QLabel* label = textLabel();
+        setAccessibleLabel(defaultButton(), label);  // before the box is announced
         QMessageBox::showEvent(event);  // sizes the box to its text and places it
-        if (!event->spontaneous() && fitScreen())
+        if (QWidget* view = fitScreen(label)) {
             adjustPosition(parentWidget());
+            setAccessibleLabel(defaultButton(), view);
+        }
     }
 
 private:
@@ -87,13 +102,13 @@ private:
         return nullptr;
     }
 
-    bool fitScreen()
+    // The scrolling view that took the label's place, if the text needs one.
+    QWidget* fitScreen(QLabel* label)
     {
         const QSize free = room();
         auto* grid = qobject_cast<QGridLayout*>(layout());
-        QLabel* label = textLabel();
         if (height() <= free.height() || !grid || !label)
-            return false;
+            return nullptr;
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
         auto* view = new QPlainTextEdit(this);
@@ -116,7 +131,7 @@ private:
         size.setWidth(std::min(std::max(size.width(), viewWidthFor(*view, lineWidth) + around.width()), free.width()));
         view->setMinimumSize(size - around);
         setFixedSize(size);
-        return true;
+        return view;
     }
 };
 
@@ -153,15 +168,13 @@ bool show(QWidget* parent, const ShownMessage& message)
     if (responder())
         return responder()(message);
 
+    registerLabelledAccessible();  // before the box makes its label and buttons
     MessageWindow box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(message.title);
     QString shown = message.text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));  // a two-part message shows on two lines
     box.setText(shown);
-    // A screen reader hears the title, then the lines, also where the box's
-    // text is no label of its own.
-    box.setAccessibleDescription(shown);
     const KindLook look = lookOf(message.kind);
     box.setIcon(look.icon);
     nameIcon(box, QString::fromLatin1(look.iconName));

@@ -9,7 +9,8 @@ namespace ldg {
 
 // Every message box of the program goes through here, so tests can answer them.
 // A box fits the screen: a text too tall for it scrolls in the box. A screen
-// reader gets the icon named by the box's kind.
+// reader gets the icon named by the box's kind, and the text once, with the
+// button that takes the focus.
 enum class MessageKind { Warning, Question, Information };
 
 struct ShownMessage {

@@ -26,17 +26,58 @@ std::vector<Event>& events()
     return list;
 }
 
+}  // namespace
+
+QString shownText(QAccessibleInterface* node)
+{
+    if (node->role() != QAccessible::StaticText && node->textInterface()) {
+        QAccessibleTextInterface* text = node->textInterface();
+        return text->text(0, text->characterCount());
+    }
+    return node->text(QAccessible::Name);
+}
+
+QStringList looseLabels(QAccessibleInterface* node)
+{
+    QStringList labels;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child->state().invisible)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        if (child->role() == QAccessible::StaticText && !name.isEmpty() && child->relations().isEmpty())
+            labels << name;
+        labels << looseLabels(child);
+    }
+    return labels;
+}
+
+QStringList labelsOf(QAccessibleInterface* node)
+{
+    QStringList labels;
+    for (const auto& [label, relation] : node->relations(QAccessible::Label))
+        labels << shownText(label);
+    return labels;
+}
+
+namespace {
+
 QString heardOf(QAccessibleEvent* event)
 {
     QAccessibleInterface* node = event->accessibleInterface();
     if (!node)
         return {};
     switch (event->type()) {
-    case QAccessible::Alert:
+    case QAccessible::Alert: {
+        const QStringList loose = looseLabels(node);
         return QStringLiteral("alert ") + node->text(QAccessible::Name) + QStringLiteral(": ") +
-               node->text(QAccessible::Description);
-    case QAccessible::Focus:
-        return QStringLiteral("focus ") + node->text(QAccessible::Name);
+               (loose.isEmpty() ? node->text(QAccessible::Description) : loose.join(QLatin1Char(' ')));
+    }
+    case QAccessible::Focus: {
+        QStringList said = labelsOf(node);
+        said << node->text(QAccessible::Name);
+        return QStringLiteral("focus ") + said.join(QLatin1Char(' '));
+    }
     default:
         return {};
     }

@@ -9,6 +9,15 @@ class QObject;
 
 namespace ldg::test {
 
+// What a screen reader reads as the text `node` shows: a label's name, a text
+// box's whole text.
+QString shownText(QAccessibleInterface* node);
+// The showing labels under `node` that label nothing, in order: the loose text a
+// screen reader reads with a window that opens.
+QStringList looseLabels(QAccessibleInterface* node);
+// The texts of what labels `node`, which a screen reader reads with it.
+QStringList labelsOf(QAccessibleInterface* node);
+
 // Records the accessibility events while it lives. Qt passes events on only
 // while the platform's accessibility is on, as a screen reader turns it on; here
 // the log does. The handler replaces the platform's bridge, so what it records
@@ -22,8 +31,9 @@ public:
     // The value of the object's last value-changed event.
     QString lastValue(const QObject* object) const;
     // What a screen reader announces, in order, with the releases of the mouse
-    // buttons among it: "alert <name>: <description>" for a box that opens,
-    // "focus <name>" for the object that takes the focus, "release".
+    // buttons among it: "alert <name>: <loose labels, else description>" for a box
+    // that opens, "focus <labels> <name>" for the object that takes the focus,
+    // "release".
     QStringList heard() const;
 
 private:

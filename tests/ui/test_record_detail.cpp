@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -256,8 +257,9 @@ int visualLines(QPlainTextEdit& view, int count)
 }  // namespace
 
 // Opened by a double click, the detail is heard as every message box is: the box
-// is named by its title and described by its lines, and the focus is on its OK.
-// A warning box says its own title and lines the same way.
+// is named by its title and its focus is on OK, which its lines label, so that
+// they are heard with the focus; nothing describes the box with them again. A
+// warning box says its own title and lines the same way.
 TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
 {
     test::TestHome home;
@@ -272,7 +274,7 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
     struct Heard {
         QString name, description;
         QAccessible::Role role;
-        QString focus;
+        QString focus, focusLabels;
     };
     QList<Heard> heard;
     test::RealMessageBoxes boxes([&](QMessageBox& box) {
@@ -283,7 +285,8 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
         ASSERT_TRUE(focused);
         EXPECT_EQ(QApplication::focusWidget()->window(), &box);
         heard << Heard{node->text(QAccessible::Name), node->text(QAccessible::Description), node->role(),
-                       focused->text(QAccessible::Name) + " " + QString::number(focused->role())};
+                       focused->text(QAccessible::Name) + " " + QString::number(focused->role()),
+                       test::labelsOf(focused).join('|')};
     });
     const QString lines = recordDetailText(*account.grid).replace('\r', '\n');
     doubleClickRow(*account.grid, 0);
@@ -291,7 +294,7 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
     ASSERT_EQ(boxes.shown(), 2);
     const QString ok = "OK " + QString::number(QAccessible::Button);
     const struct {
-        QString name, description;
+        QString name, lines;
     } expected[] = {
         {"Stock Account", lines},
         {"Ledgora", "No Selected a Record in This Account ! \nPlease Select a Record ! "},
@@ -299,8 +302,9 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(heard[i].role, QAccessible::AlertMessage) << i;
         EXPECT_EQ(heard[i].name, expected[i].name) << i;
-        EXPECT_EQ(heard[i].description, expected[i].description) << i;
+        EXPECT_EQ(heard[i].description, "") << i;
         EXPECT_EQ(heard[i].focus, ok) << i;
+        EXPECT_EQ(heard[i].focusLabels, expected[i].lines) << i;
     }
     EXPECT_TRUE(lines.startsWith("Stock Code: first \nStock Name: 5 \n"));
 }
@@ -309,8 +313,8 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
 // the double click, as after the release of a click on a toolbar button. A box
 // that becomes the active window while the button is still down is taken by a
 // screen reader, still handling the press, for the window clicked in, and only
-// its focused button is heard. Each box is then heard by its title and its lines,
-// and the focus on its OK.
+// its focused button is heard. Each box is then heard by its title, and the focus
+// on its OK with its lines.
 TEST(RecordDetail, ABoxIsAnnouncedAfterTheReleaseOfTheGestureThatOpensIt)
 {
     enum class Gesture { DoubleClickRow, DoubleClickBelowTheRows, ClickUpdateRecord };
@@ -352,9 +356,55 @@ TEST(RecordDetail, ABoxIsAnnouncedAfterTheReleaseOfTheGestureThatOpensIt)
         ASSERT_EQ(boxes.shown(), 1) << c.what;
         const std::string sequence = heard.join('\n').toStdString();
         EXPECT_EQ(heard.count("release"), c.releases) << c.what << ":\n" << sequence;
-        const QString alert = "alert " + c.title + ": " + lines;
-        EXPECT_EQ(heard.mid(heard.indexOf(alert)), QStringList({alert, "focus OK"}))
+        const QString alert = "alert " + c.title + ": ";
+        EXPECT_EQ(heard.mid(heard.indexOf(alert)), QStringList({alert, "focus " + lines + " OK"}))
             << c.what << ":\n" << sequence;
+    }
+}
+
+// A screen reader may handle the second press of the double click only once the
+// detail is the active window, take the detail for the window clicked in and not
+// announce it: the lines come with the focus on OK, whatever the order, and are
+// heard once where the detail is announced as it opens.
+TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
+{
+    QStringList manyLines;
+    for (int line = 1; line <= 300; ++line)
+        manyLines << QStringLiteral("line %1").arg(line);
+    const struct {
+        const char* what;
+        QString field;
+    } cases[] = {
+        {"a short detail", "5"},
+        {"a scrolling detail", manyLines.join('\n')},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {{"first", c.field}});
+        Form1 form;
+        Account& account = form.account(1);
+        {
+            test::MessageRecorder quiet;
+            form.show();
+            QApplication::setActiveWindow(&form);
+            showAccount(form, account);
+        }
+        const QString lines = recordDetailText(*account.grid).replace('\r', '\n');
+        const test::AccessibleEvents events;
+        QStringList heard;
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box)) << c.what;
+            heard = events.heard();
+        });
+        doubleClickRow(*account.grid, 0);
+        ASSERT_EQ(boxes.shown(), 1) << c.what;
+        const QStringList detail = heard.mid(heard.indexOf(QRegularExpression("^alert ")));
+        const std::string sequence = detail.join('\n').left(2000).toStdString();
+        ASSERT_FALSE(detail.isEmpty()) << c.what;
+        // Announced as it opens.
+        EXPECT_EQ(detail.filter(lines).size(), 1) << c.what << ":\n" << sequence;
+        // Taken silently for the window clicked in.
+        EXPECT_EQ(detail.last().toStdString(), ("focus " + lines + " OK").toStdString()) << c.what;
     }
 }
 
