@@ -1,5 +1,7 @@
 #include "platform/LabelledAccessible.h"
 
+#include "platform/ForwardingAccessible.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
@@ -17,36 +19,19 @@ QWidget* linked(const QObject* object, const char* property)
     return qvariant_cast<QPointer<QWidget>>(object->property(property)).data();
 }
 
-// Qt's own interface of a label or button, passed through, with the relation set
-// by setAccessibleLabel added to Qt's own.
-class LabelledAccessible : public QAccessibleInterface {
+// Qt's own interface of a label or button, with the relation set by
+// setAccessibleLabel added to Qt's own.
+class LabelledAccessible : public ForwardingAccessible {
 public:
-    explicit LabelledAccessible(QAccessibleInterface* own) : own_(own) {}
+    using ForwardingAccessible::ForwardingAccessible;
 
-    bool isValid() const override { return own_->isValid(); }
-    QObject* object() const override { return own_->object(); }
-    QWindow* window() const override { return own_->window(); }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
-        auto list = own_->relations(match);
+        auto list = ForwardingAccessible::relations(match);
         add(list, match, kLabelledBy, QAccessible::Label);
         add(list, match, kLabelFor, QAccessible::Labelled);
         return list;
     }
-    QAccessibleInterface* focusChild() const override { return own_->focusChild(); }
-    QAccessibleInterface* childAt(int x, int y) const override { return own_->childAt(x, y); }
-    QAccessibleInterface* parent() const override { return own_->parent(); }
-    QAccessibleInterface* child(int index) const override { return own_->child(index); }
-    int childCount() const override { return own_->childCount(); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return own_->indexOfChild(child); }
-    QString text(QAccessible::Text kind) const override { return own_->text(kind); }
-    void setText(QAccessible::Text kind, const QString& text) override { own_->setText(kind, text); }
-    QRect rect() const override { return own_->rect(); }
-    QAccessible::Role role() const override { return own_->role(); }
-    QAccessible::State state() const override { return own_->state(); }
-    QColor foregroundColor() const override { return own_->foregroundColor(); }
-    QColor backgroundColor() const override { return own_->backgroundColor(); }
-    void* interface_cast(QAccessible::InterfaceType type) override { return own_->interface_cast(type); }
 
 private:
     // `relation` is what the linked widget is to this one.
@@ -59,20 +44,14 @@ private:
             if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(other))
                 list.append({node, relation});
     }
-
-    QAccessibleInterface* own_;
 };
 
 QAccessibleInterface* labelledAccessible(const QString& className, QObject* object)
 {
-    static bool askingQt = false;
-    if (askingQt || (className != QLatin1String(QLabel::staticMetaObject.className()) &&
-                     className != QLatin1String(QPushButton::staticMetaObject.className())))
+    if (className != QLatin1String(QLabel::staticMetaObject.className()) &&
+        className != QLatin1String(QPushButton::staticMetaObject.className()))
         return nullptr;
-    // Qt's own interface, from the factories behind this one.
-    askingQt = true;
-    QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
-    askingQt = false;
+    QAccessibleInterface* own = qtOwnInterface(object);
     return own ? new LabelledAccessible(own) : nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace ldg {
 void setAccessibleLabel(QWidget* labelled, QWidget* label);
 
 // Makes the labels and push buttons created from now on able to take such a
-// relation (an interface Qt made before stays in its cache). Call once a
+// relation (one whose interface Qt made before keeps Qt's own). Call once a
 // QApplication exists; once is enough.
 void registerLabelledAccessible();
 

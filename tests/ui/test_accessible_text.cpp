@@ -6,11 +6,14 @@
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
+#include "platform/MessageBoxes.h"
+#include "support/RealMessageBoxes.h"
 #include "support/TestHome.h"
 #include "support/TimeLimit.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMultiHash>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -187,6 +190,39 @@ TEST(AccessibleText, EachTextBoxIsOneObjectThatAnswersAtOnce)
             EXPECT_EQ(atEnd.text, "") << name;
             EXPECT_EQ(atEnd.start, int(shown.size())) << name;
         }
+    }
+}
+
+// The widgets of a message box, each made by one of the program's own interfaces
+// (its text label and buttons, which may label one another; its scrolling text),
+// are one object each on the bus too.
+TEST(AccessibleText, EachWidgetOfAMessageBoxIsOneObject)
+{
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a short text", "No Selected a Record in This Account ! \rPlease Select a Record ! "},
+        {"a scrolling text", QString("line\r").repeated(2000)},
+    };
+    test::TestHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int widgets = 0;
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            const QList<QWidget*> children = box.findChildren<QWidget*>();
+            for (QWidget* widget : children)
+                ASSERT_TRUE(QAccessible::queryAccessibleInterface(widget));
+            const QMultiHash<const QObject*, QAccessibleInterface*> onTheBus = everyObjectOnTheBus();
+            for (QWidget* widget : children) {
+                EXPECT_EQ(onTheBus.count(widget), 1)
+                    << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+                ++widgets;
+            }
+        });
+        WarningBox(nullptr, c.text);
+        EXPECT_EQ(boxes.shown(), 1);
+        EXPECT_GT(widgets, 3);
     }
 }
 
