@@ -77,8 +77,9 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 HeldStates heldStates(const QWidget& window)
 {
     const StateRecord record(window);
-    return {record.contains("_NET_WM_STATE_MAXIMIZED_VERT") != record.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
-            record.contains("_NET_WM_STATE_FULLSCREEN")};
+    const bool vertically = record.contains("_NET_WM_STATE_MAXIMIZED_VERT");
+    const bool horizontally = record.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+    return {vertically != horizontally, record.contains("_NET_WM_STATE_FULLSCREEN"), vertically && horizontally};
 }
 
 void leavePartialMaximise(const QWidget& window)

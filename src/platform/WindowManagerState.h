@@ -13,12 +13,13 @@ namespace ldg {
 // maximising along one axis only (Qt reports the window as normal then), and full
 // screen. Qt reads the record when told it changed, so a full screen the window
 // manager takes again just after ending it can reach Qt as no change at all. On
-// any other platform the window manager holds neither.
+// any other platform the window manager holds nothing.
 
 struct HeldStates {
     bool partlyMaximised = false;  // maximised vertically or horizontally but not both
     bool fullScreen = false;
-    bool any() const { return partlyMaximised || fullScreen; }
+    bool maximised = false;  // along both axes (still, when Qt has asked to restore)
+    bool any() const { return partlyMaximised || fullScreen || maximised; }
 };
 // The states the window manager holds for `window` now, read from its record at once.
 HeldStates heldStates(const QWidget& window);

@@ -7,7 +7,6 @@
 #include "app/Form1.h"
 #include "platform/ComboList.h"
 #include "platform/DataSource.h"
-#include "platform/WindowManagerState.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
@@ -26,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/keysym.h>
 
@@ -42,20 +39,16 @@ namespace {
 
 constexpr int kWindowManagerTimeout = 20000;  // ms; generous for a loaded machine
 
-// Every size the window reports in the normal state, one per resize, and how
-// often its size or state changed at all.
+// Every size the window reports in the normal state, one per resize.
 class NormalSizes : public QObject {
 public:
     explicit NormalSizes(QWidget& window) { window.installEventFilter(this); }
     QList<QSize> seen;
-    int changes = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
-            ++changes;
         if (event->type() == QEvent::Resize && window->windowState() == Qt::WindowNoState)
             seen << static_cast<QResizeEvent*>(event)->size();
         return false;
@@ -183,23 +176,34 @@ TEST_F(WindowStates, AnyOtherStateOrSizeComesBackToTheDesignSizeInPlace)
         {"full screen", {"_NET_WM_STATE_FULLSCREEN"}},
         {"a resize request", {}},
     };
-    // The window manager's states for the window changed: it may act by that
-    // alone, and the window may hand a state back before any change of size.
-    const auto stateChanges = std::make_shared<int>(0);
-    new WindowManagerStateWatch(form, [stateChanges] { ++*stateChanges; });
     for (const Case& c : cases) {
-        NormalSizes sizes(form);
-        const int statesBefore = *stateChanges;
         if (c.states.isEmpty()) {
             form.resize(design + QSize(150, 80));
         } else {
+            // Taken up before the window hears of it: a notice still to come from
+            // the case before cannot stand for this one.
             wm.requestStates(form, true, c.states);
-            // The window manager has acted once the window or its states changed.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sizes.changes > 0 || *stateChanges > statesBefore; },
-                                        kWindowManagerTimeout))
-                << c.what;
+            ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout)) << c.what;
+            ASSERT_TRUE(wm.states(form).contains(c.states[0])) << c.what;
         }
         EXPECT_TRUE(backInPlace()) << c.what << ": " << where().toStdString();
+    }
+}
+
+// The window manager takes full screen, and a size the window asked for reaches
+// it while it holds full screen: openbox hands full screen back at that size and
+// a frame off the place. The window hears of both only then; it puts its design
+// size and place back, whatever it had seen of the full screen (round to round,
+// Qt may or may not report the state before the hand-back).
+TEST_F(WindowStates, AFullScreenHandedBackAtAnotherSizeAndPlaceIsPutBack)
+{
+    for (int round = 0; round < 3; ++round) {
+        wm.requestStates(form, true, {"_NET_WM_STATE_FULLSCREEN"});
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        form.resize(design + QSize(150, 80));
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        ASSERT_TRUE(wm.states(form).contains("_NET_WM_STATE_FULLSCREEN")) << "round " << round;
+        ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString();
     }
 }
 
