@@ -14,8 +14,11 @@
 namespace ldg {
 namespace {
 
+// The display Qt's windows are on; none on any other platform.
 Display* x11Display()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "platform/ComboList.h"
 #include "platform/DataSource.h"
+#include "platform/WindowManagerState.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
@@ -17,7 +18,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QProcess>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QTest>
@@ -312,4 +315,50 @@ TEST(AmountDialogUnderWindowManager, AfterADragTheTypedAmountAndEnterPostAtOnce)
     ShowAmountDialog(form, PostingDirection::Insert);
     EXPECT_TRUE(ran);
     EXPECT_EQ(home.records(1)[1][kStock - 1].toStdString(), "4");
+}
+
+// Qt on another platform beside a reachable X display: the offscreen platform
+// opens an X connection of its own once an OpenGL context is made, but its window
+// ids are none of the server's. The window manager's record is not read, nor asked
+// to change: an X error would end the program. Run in a child on the offscreen
+// platform, as this program's platform is fixed at its start.
+TEST(WindowManagerStateOffX, AnotherPlatformBesideAnXDisplayReadsNothingAndLives)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OffscreenBesideXDisplay.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+}
+
+TEST(OffscreenBesideXDisplay, MainWindowHoldsNoStateOfAWindowManager)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "run by WindowManagerStateOffX, on the offscreen platform";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+    QOpenGLContext context;
+    context.create();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->display()) << "no X connection opened: the case is not made";
+
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Every way the window reads or asks the window manager: another size, full
+    // screen and its hand-back.
+    form.resize(Form1::designSize() + QSize(150, 80));
+    form.showFullScreen();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.windowState() == Qt::WindowNoState && form.size() == Form1::designSize(); }));
+    EXPECT_FALSE(heldStates(form).any());
+    leavePartialMaximise(form);
+    leaveFullScreen(form);
 }
