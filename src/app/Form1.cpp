@@ -76,6 +76,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     resize(designSize());
     holdDesignSizeForWindowManager();
     centerOnScreen(this);
+    place_ = geometry().topLeft();
 }
 
 Form1::~Form1() = default;
@@ -208,10 +209,17 @@ QSize Form1::designSize()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState && size() == designSize())
-        restoring_ = false;  // the window manager has given back the normal size
     keepDesignSize();
     Form_Resize();
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A move comes after the resize it goes with: size and place are both in.
+    if (windowState() == Qt::WindowNoState && !restoring_ && size() == designSize() && !heldStates(*this).any())
+        place_ = geometry().topLeft();  // moved by the user, or placed by the window manager when shown
+    keepDesignSize();
 }
 
 void Form1::changeEvent(QEvent* event)
@@ -219,8 +227,8 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        // Restored, but the window manager's size for it has yet to come.
-        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != designSize())
+        // Restored, but the window manager's size and place for it have yet to come.
+        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && geometry() != designGeometry())
             restoring_ = true;
         keepDesignSize();
         Form_Resize();
@@ -255,12 +263,11 @@ void Form1::holdDesignSizeForWindowManager()
     }
 }
 
-// Any other state or size ends at the design size, in the place the window had:
-// full screen and a one-axis maximising are handed back to the window manager,
-// which restores the normal size and place itself; another size is put back once
-// the event at hand is done. While the window manager is still restoring, until
-// the design size is back, the sizes it reports are on their way and are left
-// alone: a resize then would send the window to the place it had maximised.
+// Any other state, size or place ends at the design size, in the place the window
+// had: full screen and a one-axis maximising are handed back to the window
+// manager, which restores the normal size and place itself; another size or
+// place is put back. The window manager may hand a state back at another size or
+// place (a request of the window's reached it meanwhile): that is put back too.
 void Form1::keepDesignSize()
 {
     const Qt::WindowStates state = windowState();
@@ -281,12 +288,26 @@ void Form1::keepDesignSize()
         leavePartialMaximise(*this);
         return;
     }
-    if (size() == designSize() || restoring_)
+    QTimer::singleShot(0, this, [this] { settleInNormalState(); });
+}
+
+// Once the event at hand is done: Qt reports a new size and a new place as two
+// events, and a half-reported one is neither the window manager's nor the user's.
+// Back at the design size in place, a restoring ends; any other size, or another
+// place while restoring, is put back. The request names the design size and the
+// place, never the window's size or place now: that may be one the window
+// manager has left already (a maximised place), and it does whatever it still
+// has to for earlier requests before this one.
+void Form1::settleInNormalState()
+{
+    // A state Qt has asked to end but the window manager still holds: its end
+    // brings a change of state or size, and this comes again.
+    if (windowState() != Qt::WindowNoState || heldStates(*this).any())
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (windowState() == Qt::WindowNoState && size() != designSize() && !restoring_ && !heldStates(*this).any())
-            resize(designSize());
-    });
+    if (geometry() == designGeometry())
+        restoring_ = false;
+    else if (restoring_ || size() != designSize())
+        setGeometry(designGeometry());
 }
 
 // Asked once the full-screen size is in, so that the way back to the design size
@@ -306,8 +327,6 @@ void Form1::handBackFullScreen()
 void Form1::windowManagerStateChanged()
 {
     // A one-axis maximising that kept the size ends without a resize to say so.
-    if (restoring_ && windowState() == Qt::WindowNoState && size() == designSize() && !heldStates(*this).any())
-        restoring_ = false;
     keepDesignSize();
 }
 

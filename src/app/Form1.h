@@ -79,6 +79,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +89,8 @@ private:
     QWidget* buildAccountPage(std::size_t index);
     void wireHandlers();
     void keepDesignSize();
+    void settleInNormalState();
+    QRect designGeometry() const { return {place_, designSize()}; }
     void handBackFullScreen();
     void windowManagerStateChanged();
     void holdDesignSizeForWindowManager();
@@ -108,8 +111,10 @@ private:
     std::array<Account, 3> accounts_;
     bool closingByProgram_ = false;
     // Left maximised, full screen or a one-axis maximising, and not yet back at the
-    // design size.
+    // design size in its place.
     bool restoring_ = false;
+    // Where the window stands in the normal state: the place it comes back to.
+    QPoint place_;
     QuitRequestWatch* quitRequest_ = nullptr;
 };
 

@@ -14,8 +14,11 @@
 namespace ldg {
 namespace {
 
+// The display Qt's windows are on; none on any other platform.
 Display* x11Display()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
@@ -77,8 +80,9 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 HeldStates heldStates(const QWidget& window)
 {
     const StateRecord record(window);
-    return {record.contains("_NET_WM_STATE_MAXIMIZED_VERT") != record.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
-            record.contains("_NET_WM_STATE_FULLSCREEN")};
+    const bool vertically = record.contains("_NET_WM_STATE_MAXIMIZED_VERT");
+    const bool horizontally = record.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+    return {vertically != horizontally, record.contains("_NET_WM_STATE_FULLSCREEN"), vertically && horizontally};
 }
 
 void leavePartialMaximise(const QWidget& window)

@@ -12,13 +12,16 @@ namespace ldg {
 // from its own record (_NET_WM_STATE) rather than from the states Qt reports: a
 // maximising along one axis only (Qt reports the window as normal then), and full
 // screen. Qt reads the record when told it changed, so a full screen the window
-// manager takes again just after ending it can reach Qt as no change at all. On
-// any other platform the window manager holds neither.
+// manager takes again just after ending it can reach Qt as no change at all.
+// Read only when Qt runs on X (xcb): the offscreen platform may open an X
+// connection of its own (for OpenGL), but its windows are none of the server's.
+// On any other platform the window manager holds nothing.
 
 struct HeldStates {
     bool partlyMaximised = false;  // maximised vertically or horizontally but not both
     bool fullScreen = false;
-    bool any() const { return partlyMaximised || fullScreen; }
+    bool maximised = false;  // along both axes (still, when Qt has asked to restore)
+    bool any() const { return partlyMaximised || fullScreen || maximised; }
 };
 // The states the window manager holds for `window` now, read from its record at once.
 HeldStates heldStates(const QWidget& window);

@@ -18,15 +18,15 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QProcess>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/keysym.h>
@@ -42,20 +42,16 @@ namespace {
 
 constexpr int kWindowManagerTimeout = 20000;  // ms; generous for a loaded machine
 
-// Every size the window reports in the normal state, one per resize, and how
-// often its size or state changed at all.
+// Every size the window reports in the normal state, one per resize.
 class NormalSizes : public QObject {
 public:
     explicit NormalSizes(QWidget& window) { window.installEventFilter(this); }
     QList<QSize> seen;
-    int changes = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
-            ++changes;
         if (event->type() == QEvent::Resize && window->windowState() == Qt::WindowNoState)
             seen << static_cast<QResizeEvent*>(event)->size();
         return false;
@@ -183,23 +179,34 @@ TEST_F(WindowStates, AnyOtherStateOrSizeComesBackToTheDesignSizeInPlace)
         {"full screen", {"_NET_WM_STATE_FULLSCREEN"}},
         {"a resize request", {}},
     };
-    // The window manager's states for the window changed: it may act by that
-    // alone, and the window may hand a state back before any change of size.
-    const auto stateChanges = std::make_shared<int>(0);
-    new WindowManagerStateWatch(form, [stateChanges] { ++*stateChanges; });
     for (const Case& c : cases) {
-        NormalSizes sizes(form);
-        const int statesBefore = *stateChanges;
         if (c.states.isEmpty()) {
             form.resize(design + QSize(150, 80));
         } else {
+            // Taken up before the window hears of it: a notice still to come from
+            // the case before cannot stand for this one.
             wm.requestStates(form, true, c.states);
-            // The window manager has acted once the window or its states changed.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sizes.changes > 0 || *stateChanges > statesBefore; },
-                                        kWindowManagerTimeout))
-                << c.what;
+            ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout)) << c.what;
+            ASSERT_TRUE(wm.states(form).contains(c.states[0])) << c.what;
         }
         EXPECT_TRUE(backInPlace()) << c.what << ": " << where().toStdString();
+    }
+}
+
+// The window manager takes full screen, and a size the window asked for reaches
+// it while it holds full screen: openbox hands full screen back at that size and
+// a frame off the place. The window hears of both only then; it puts its design
+// size and place back, whatever it had seen of the full screen (round to round,
+// Qt may or may not report the state before the hand-back).
+TEST_F(WindowStates, AFullScreenHandedBackAtAnotherSizeAndPlaceIsPutBack)
+{
+    for (int round = 0; round < 3; ++round) {
+        wm.requestStates(form, true, {"_NET_WM_STATE_FULLSCREEN"});
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        form.resize(design + QSize(150, 80));
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        ASSERT_TRUE(wm.states(form).contains("_NET_WM_STATE_FULLSCREEN")) << "round " << round;
+        ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString();
     }
 }
 
@@ -308,4 +315,50 @@ TEST(AmountDialogUnderWindowManager, AfterADragTheTypedAmountAndEnterPostAtOnce)
     ShowAmountDialog(form, PostingDirection::Insert);
     EXPECT_TRUE(ran);
     EXPECT_EQ(home.records(1)[1][kStock - 1].toStdString(), "4");
+}
+
+// Qt on another platform beside a reachable X display: the offscreen platform
+// opens an X connection of its own once an OpenGL context is made, but its window
+// ids are none of the server's. The window manager's record is not read, nor asked
+// to change: an X error would end the program. Run in a child on the offscreen
+// platform, as this program's platform is fixed at its start.
+TEST(WindowManagerStateOffX, AnotherPlatformBesideAnXDisplayReadsNothingAndLives)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OffscreenBesideXDisplay.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+}
+
+TEST(OffscreenBesideXDisplay, MainWindowHoldsNoStateOfAWindowManager)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "run by WindowManagerStateOffX, on the offscreen platform";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+    QOpenGLContext context;
+    context.create();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->display()) << "no X connection opened: the case is not made";
+
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Every way the window reads or asks the window manager: another size, full
+    // screen and its hand-back.
+    form.resize(Form1::designSize() + QSize(150, 80));
+    form.showFullScreen();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.windowState() == Qt::WindowNoState && form.size() == Form1::designSize(); }));
+    EXPECT_FALSE(heldStates(form).any());
+    leavePartialMaximise(form);
+    leaveFullScreen(form);
 }
