@@ -1,5 +1,6 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/ButtonIcons.h"
 #include "platform/LabelledAccessible.h"
 #include "platform/TextBoxAccessible.h"
 
@@ -178,7 +179,7 @@ bool show(QWidget* parent, const ShownMessage& message)
     const KindLook look = lookOf(message.kind);
     box.setIcon(look.icon);
     nameIcon(box, QString::fromLatin1(look.iconName));
-    box.setStandardButtons(look.buttons);
+    setStandardButtonsSharingIcons(box, look.buttons);
     // Enter answers with it also while the focus is in a scrolling text.
     box.setDefaultButton(look.defaultButton);
     return box.exec() == QMessageBox::Yes;

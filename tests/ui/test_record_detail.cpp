@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -449,4 +451,53 @@ TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
         doubleClickRow(*account.grid, 0);
         EXPECT_EQ(boxes.shown(), 1) << c.what;
     }
+}
+
+namespace {
+
+// The style's own, but the buttons of a dialog button box show icons, as they do
+// on an X display; the offscreen platform shows none.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+}  // namespace
+
+// Qt's pixmap cache keeps each icon drawn under the key of the picture drawn: every
+// detail opened draws the OK icon the first one drew, so openings leave no copies
+// of it there (about 1.8 kB each on an X display, up to the cache's 10 MB limit).
+TEST(RecordDetail, EveryOpeningDrawsTheOkIconTheFirstOneDrew)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"first", "5"}});
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtonsStyle);
+    Form1 form;
+    form.show();
+    Account& account = form.account(1);
+    {
+        test::MessageRecorder quiet;
+        showAccount(form, account);
+    }
+    QList<qint64> drawn;
+    test::RealMessageBoxes boxes([&](QMessageBox& box) {
+        box.grab();  // drawn as the screen draws it
+        const QAbstractButton* ok = box.button(QMessageBox::Ok);
+        drawn << (ok->icon().isNull() ? 0 : ok->icon().pixmap(ok->iconSize()).cacheKey());
+    });
+    for (int opening = 0; opening < 5; ++opening)
+        doubleClickRow(*account.grid, 0);
+    ASSERT_EQ(boxes.shown(), 5);
+    EXPECT_NE(drawn[0], 0);
+    EXPECT_EQ(drawn, QList<qint64>(5, drawn[0]));
+    QApplication::setStyle(styleName);
 }
