@@ -1,35 +1,19 @@
 // The message boxes' buttons share their icons, so opening boxes leaves nothing
 // behind in Qt's pixmap cache.
 #include "platform/ButtonIcons.h"
+#include "support/IconButtonsStyle.h"
 #include "support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QMessageBox>
-#include <QProxyStyle>
-#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
 using namespace ldg;
 
 namespace {
-
-// The style's own, but the buttons of a dialog button box show icons, as they do
-// on an X display; the offscreen platform shows none.
-class IconButtonsStyle : public QProxyStyle {
-public:
-    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override
-    {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
 
 // A box with `buttons` as the program's boxes get them, drawn as the screen draws
 // it. Qt's pixmap cache keeps each icon drawn under the key of the picture drawn;
@@ -56,7 +40,7 @@ QList<qint64> drawBox(QStyle& style, QMessageBox::StandardButtons buttons)
 TEST(ButtonIcons, EveryBoxDrawsTheIconsTheFirstOneDrew)
 {
     test::TestHome home;
-    IconButtonsStyle style;
+    test::IconButtonsStyle style;
     const struct {
         const char* what;
         QMessageBox::StandardButtons buttons;

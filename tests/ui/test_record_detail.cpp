@@ -7,6 +7,7 @@
 #include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/RealMessageBoxes.h"
+#include "support/IconButtonsStyle.h"
 #include "support/TestHome.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,8 +19,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -453,25 +452,6 @@ TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
     }
 }
 
-namespace {
-
-// The style's own, but the buttons of a dialog button box show icons, as they do
-// on an X display; the offscreen platform shows none.
-class IconButtonsStyle : public QProxyStyle {
-public:
-    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override
-    {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
-
-}  // namespace
-
 // Qt's pixmap cache keeps each icon drawn under the key of the picture drawn: every
 // detail opened draws the OK icon the first one drew, so openings leave no copies
 // of it there (about 1.8 kB each on an X display, up to the cache's 10 MB limit).
@@ -480,7 +460,7 @@ TEST(RecordDetail, EveryOpeningDrawsTheOkIconTheFirstOneDrew)
     test::TestHome home;
     home.addRecords(1, {{"first", "5"}});
     const QString styleName = QApplication::style()->name();
-    QApplication::setStyle(new IconButtonsStyle);
+    QApplication::setStyle(new test::IconButtonsStyle);
     Form1 form;
     form.show();
     Account& account = form.account(1);
