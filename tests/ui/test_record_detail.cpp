@@ -35,6 +35,15 @@ namespace {
 
 const QString kNoSelection = "No Selected a Record in This Account ! \rPlease Select a Record ! ";
 
+// A field of 300 lines: the detail of a record holding it is too tall for the screen.
+QString threeHundredLines()
+{
+    QStringList lines;
+    for (int line = 1; line <= 300; ++line)
+        lines << QStringLiteral("line %1").arg(line);
+    return lines.join('\n');
+}
+
 // Double-clicks row `row` of the grid, or for -1 the rows area below the last row.
 void doubleClickRow(DataGrid& grid, int row)
 {
@@ -369,15 +378,12 @@ TEST(RecordDetail, ABoxIsAnnouncedAfterTheReleaseOfTheGestureThatOpensIt)
 // heard once where the detail is announced as it opens.
 TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
 {
-    QStringList manyLines;
-    for (int line = 1; line <= 300; ++line)
-        manyLines << QStringLiteral("line %1").arg(line);
     const struct {
         const char* what;
         QString field;
     } cases[] = {
         {"a short detail", "5"},
-        {"a scrolling detail", manyLines.join('\n')},
+        {"a scrolling detail", threeHundredLines()},
     };
     for (const auto& c : cases) {
         test::TestHome home;
@@ -414,16 +420,13 @@ TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
 // a line the usual look shows whole is not broken in the scrolling view.
 TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
 {
-    QStringList manyLines;
-    for (int line = 1; line <= 300; ++line)
-        manyLines << QStringLiteral("line %1").arg(line);
     const struct {
         const char* what;
         QString field;
         bool scrolls;
     } cases[] = {
         {"short fields", "5", false},
-        {"a field of 300 lines", manyLines.join('\n'), true},
+        {"a field of 300 lines", threeHundredLines(), true},
     };
     for (const auto& c : cases) {
         test::TestHome home;
