@@ -1,8 +1,8 @@
 // Shared by the benchmark programs: test data, timing and the plain-SQLite side.
 #include "BenchSupport.h"
 
-#include "platform/Database.h"
-#include "platform/RecordTableModel.h"
+#include "database/Database.h"
+#include "database/RecordTableModel.h"
 
 #include <malloc.h>
 

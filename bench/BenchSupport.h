@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DataSource.h"
-#include "platform/RecordQuery.h"
+#include "database/DataSource.h"
+#include "database/RecordQuery.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

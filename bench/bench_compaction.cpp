@@ -11,8 +11,8 @@
 #include "app/Form1.h"
 #include "commands/Compaction.h"
 #include "commands/MainCommands.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,10 +14,10 @@
 #include "BenchSupport.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/AppPaths.h"
-#include "platform/Database.h"
-#include "platform/IniStore.h"
-#include "platform/MessageBoxes.h"
+#include "settings/AppPaths.h"
+#include "database/Database.h"
+#include "settings/IniStore.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 
 #include "BenchSupport.h"
 #include "export/WorkbookWriter.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 #include "support/ResultExport.h"
 
 #include <QCoreApplication>

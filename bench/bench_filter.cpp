@@ -9,8 +9,8 @@
 
 #include "BenchSupport.h"
 #include "advanced_search/FilterQuery.h"
-#include "platform/DataSource.h"
-#include "platform/RecordTableModel.h"
+#include "database/DataSource.h"
+#include "database/RecordTableModel.h"
 
 #include <QCoreApplication>
 

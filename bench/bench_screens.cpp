@@ -16,13 +16,13 @@
 
 #include "BenchSupport.h"
 #include "app/Form1.h"
-#include "platform/AppPaths.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/IniStore.h"
-#include "platform/MessageBoxes.h"
-#include "platform/RecordTableModel.h"
+#include "settings/AppPaths.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "settings/IniStore.h"
+#include "widgets/MessageBoxes.h"
+#include "database/RecordTableModel.h"
 #include "sorting/SortStatements.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 // The two sides run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/RecordTableModel.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "database/RecordTableModel.h"
 #include "sorting/SortStatements.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/TypingLimit.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/TypingLimit.h"
 #include "app/PageLook.h"
 
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 #include "search/SearchPage.h"
 #include "sorting/SortStatements.h"
 

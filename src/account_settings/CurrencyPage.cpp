@@ -7,9 +7,9 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/MessageBoxes.h"
-#include "platform/TypingLimit.h"
+#include "widgets/ComboList.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/TypingLimit.h"
 #include "app/PageLook.h"
 
 #include <QFocusEvent>

@@ -6,8 +6,8 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 
 #include <QLineEdit>
 #include <QTimer>

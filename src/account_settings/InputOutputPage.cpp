@@ -5,8 +5,8 @@
 
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 #include "app/PageLook.h"
 
 #include <QPushButton>

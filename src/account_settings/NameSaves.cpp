@@ -7,10 +7,10 @@
 #include "advanced_search/QueryPage.h"
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/MessageBoxes.h"
-#include "platform/NumberText.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/MessageBoxes.h"
+#include "text/NumberText.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -3,8 +3,8 @@
 #include "account_settings/SettingsParts.h"
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>

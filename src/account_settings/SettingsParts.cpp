@@ -2,7 +2,7 @@
 #include "account_settings/SettingsPages.h"
 
 #include "app/Form1.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

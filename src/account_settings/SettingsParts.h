@@ -1,7 +1,7 @@
 #pragma once
 // What the settings pages of this folder share among themselves.
-#include "platform/IniStore.h"
-#include "platform/TypedCharacterFilter.h"
+#include "settings/IniStore.h"
+#include "widgets/TypedCharacterFilter.h"
 
 #include <QObject>
 #include <QString>

@@ -6,11 +6,11 @@
 #include "advanced_search/QueryPageHandlers.h"
 #include "app/Form1.h"
 #include "app/PageLook.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DialogLook.h"
-#include "platform/Twips.h"
-#include "platform/TypingLimit.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DialogLook.h"
+#include "widgets/Twips.h"
+#include "widgets/TypingLimit.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -5,8 +5,8 @@
 #include "advanced_search/FilterQuery.h"
 #include "advanced_search/QueryPage.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 #include "sorting/SortStatements.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "app/Account.h"
 
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 
 #include <QTabWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "account_settings/SettingsPages.h"
-#include "platform/RecordQuery.h"
+#include "database/RecordQuery.h"
 #include "search/SearchPage.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 #include "app/MainWindowHost.h"
 #include "commands/Compaction.h"
 #include "export/RecordExport.h"
-#include "platform/AppPaths.h"
-#include "platform/MessageBoxes.h"
-#include "platform/SingleInstance.h"
+#include "settings/AppPaths.h"
+#include "widgets/MessageBoxes.h"
+#include "desktop/SingleInstance.h"
 
 namespace ldg {
 

@@ -1,7 +1,7 @@
 #include "app/PageLook.h"
 
-#include "platform/DialogLook.h"
-#include "platform/Twips.h"
+#include "widgets/DialogLook.h"
+#include "widgets/Twips.h"
 
 #include <QPushButton>
 

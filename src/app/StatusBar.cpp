@@ -2,7 +2,7 @@
 
 #include "app/StatusPanel.h"
 
-#include "platform/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QHBoxLayout>
 #include <QSizePolicy>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/KeyboardLocks.h"
+#include "desktop/KeyboardLocks.h"
 
 #include <QStatusBar>
 

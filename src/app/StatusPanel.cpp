@@ -1,6 +1,6 @@
 #include "app/StatusPanel.h"
 
-#include "platform/TextSegments.h"
+#include "accessibility/TextSegments.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

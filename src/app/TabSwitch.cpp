@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/Toolbar.h"
 #include "account_settings/SettingsPages.h"
-#include "platform/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "sorting/RecordSort.h"
 
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 #include "account_settings/SettingsParts.h"
 #include "app/Form1.h"
 #include "app/PageLook.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/IniStore.h"
-#include "platform/Twips.h"
-#include "platform/WindowTransparency.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "settings/IniStore.h"
+#include "widgets/Twips.h"
+#include "desktop/WindowTransparency.h"
 
 #include <QGroupBox>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "app/Entry.h"
 #include "app/MainWindowHost.h"
-#include "platform/AppPaths.h"
-#include "platform/SingleInstance.h"
+#include "settings/AppPaths.h"
+#include "desktop/SingleInstance.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "export/ExcelExport.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "sorting/RecordSort.h"
 
 #include <QTabWidget>

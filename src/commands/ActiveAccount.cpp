@@ -1,7 +1,7 @@
 #include "commands/ActiveAccount.h"
 
 #include "app/Form1.h"
-#include "platform/ComboList.h"
+#include "widgets/ComboList.h"
 
 #include <QTabWidget>
 

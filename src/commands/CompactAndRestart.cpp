@@ -3,8 +3,8 @@
 #include "app/Form1.h"
 #include "app/MainWindowHost.h"
 #include "commands/Compaction.h"
-#include "platform/AppPaths.h"
-#include "platform/MessageBoxes.h"
+#include "settings/AppPaths.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QMetaObject>
 

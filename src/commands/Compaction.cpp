@@ -1,6 +1,6 @@
 #include "commands/Compaction.h"
 
-#include "platform/Database.h"
+#include "database/Database.h"
 
 #include <QDir>
 #include <QFile>

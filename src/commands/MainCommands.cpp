@@ -7,7 +7,7 @@
 #include "commands/Navigation.h"
 #include "commands/OutsidePrograms.h"
 #include "editor/RecordEditor.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "posting/StockPosting.h"
 
 #include <QAction>

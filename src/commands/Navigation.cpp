@@ -3,8 +3,8 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "commands/ActiveAccount.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 
 namespace ldg {
 namespace {

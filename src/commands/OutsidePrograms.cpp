@@ -1,7 +1,7 @@
 #include "commands/OutsidePrograms.h"
 
 #include "app/Form1.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QProcess>

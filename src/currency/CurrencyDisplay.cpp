@@ -3,9 +3,9 @@
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "commands/ActiveAccount.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/Database.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/Database.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "editor/RecordDetail.h"
 
 #include "app/Account.h"
-#include "platform/DataGrid.h"
-#include "platform/Database.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/DataGrid.h"
+#include "database/Database.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QStringList>
 

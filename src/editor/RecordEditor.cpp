@@ -4,14 +4,14 @@
 #include "app/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/Database.h"
-#include "platform/DialogLook.h"
-#include "platform/LiteralText.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Twips.h"
-#include "platform/WindowTransparency.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/Database.h"
+#include "widgets/DialogLook.h"
+#include "widgets/LiteralText.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Twips.h"
+#include "desktop/WindowTransparency.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

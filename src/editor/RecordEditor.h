@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/DataSource.h"
+#include "database/DataSource.h"
 
 #include <QDialog>
 

@@ -4,10 +4,10 @@
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "export/RecordExport.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "export/RecordExport.h"
 
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "export/WorkbookWriter.h"
 
-#include "platform/Database.h"
+#include "database/Database.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "posting/StockWrite.h"
 
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/NumberText.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "text/NumberText.h"
 
 namespace ldg {
 

@@ -2,11 +2,11 @@
 
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "widgets/MessageBoxes.h"
 #include "search/SearchStatements.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/RecordQuery.h"
+#include "database/RecordQuery.h"
 
 #include <QString>
 

@@ -2,12 +2,12 @@
 
 #include "app/Account.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/IniStore.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "settings/IniStore.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QTabWidget>
 

@@ -4,9 +4,9 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/PageLook.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/IniStore.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "settings/IniStore.h"
 #include "sorting/RecordSort.h"
 
 #include <QPushButton>

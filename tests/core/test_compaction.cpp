@@ -1,7 +1,7 @@
 // Compaction of the database file: the compact copy replaces the file only when it
 // is complete; every failure leaves the file byte for byte as it was.
 #include "commands/Compaction.h"
-#include "platform/Database.h"
+#include "database/Database.h"
 #include "support/TestHome.h"
 
 #include <QDir>

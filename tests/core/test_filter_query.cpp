@@ -1,6 +1,6 @@
 // The filter statement of the query page: conditions, patterns and order.
 #include "advanced_search/FilterQuery.h"
-#include "platform/Database.h"
+#include "database/Database.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "platform/IniStore.h"
+#include "settings/IniStore.h"
 #include "support/TestHome.h"
 
 #include <QDir>

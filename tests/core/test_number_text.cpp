@@ -1,6 +1,6 @@
 // The leading-number reader and the number writer: the same answers whatever the
 // user's locale.
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The record writer and the data source's door, without windows: a write acts
 // only on the record as the caller read it, and a key the user chose is found,
 // gone, or refused with the previous result back.
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/RecordWriter.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "database/RecordWriter.h"
 #include "sorting/SortStatements.h"
 #include "support/HeldCommit.h"
 #include "support/TestHome.h"

@@ -1,10 +1,10 @@
 // A result larger than the first screen: its first keys come at once, the rest
 // is read on another connection, and every caller still sees the whole result in
 // one fixed order.
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/KeyLoader.h"
-#include "platform/RecordTableModel.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "database/KeyLoader.h"
+#include "database/RecordTableModel.h"
 #include "sorting/SortStatements.h"
 #include "support/CurrentRecord.h"
 #include "support/HeldCommit.h"

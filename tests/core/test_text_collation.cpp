@@ -1,5 +1,5 @@
-#include "platform/Database.h"
-#include "platform/TextCollation.h"
+#include "database/Database.h"
+#include "text/TextCollation.h"
 
 #include <QTemporaryDir>
 

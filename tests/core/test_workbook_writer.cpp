@@ -3,8 +3,8 @@
 // leave no file, the cleanup of unfinished files, and the file's name.
 #include "export/RecordExport.h"
 #include "export/WorkbookWriter.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 #include "support/ResultExport.h"
 #include "support/TestHome.h"
 #include "support/WorkbookReader.h"

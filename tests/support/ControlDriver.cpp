@@ -1,7 +1,7 @@
 #include "support/ControlDriver.h"
 
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "support/HeldCommit.h"
 
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 #include "support/TestHome.h"
 
 #include <QCursor>

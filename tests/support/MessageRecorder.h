@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // Drives the "Advanced Searching" page the way a user does.
 #include "advanced_search/QueryPage.h"
 #include "app/Form1.h"
-#include "platform/ComboList.h"
+#include "widgets/ComboList.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "support/RealMessageBoxes.h"
 
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>

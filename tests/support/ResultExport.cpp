@@ -1,7 +1,7 @@
 #include "support/ResultExport.h"
 
 #include "export/RecordExport.h"
-#include "platform/DataSource.h"
+#include "database/DataSource.h"
 
 namespace ldg::test {
 

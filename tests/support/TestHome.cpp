@@ -1,7 +1,7 @@
 #include "support/TestHome.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Database.h"
+#include "settings/AppPaths.h"
+#include "database/Database.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/IniStore.h"
+#include "widgets/ComboList.h"
+#include "settings/IniStore.h"
 #include "support/MessageRecorder.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 #include "app/StatusBar.h"
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
-#include "platform/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "posting/AmountDialog.h"
 #include "support/AccessibleCensus.h"
 #include "support/AccessibleEvents.h"

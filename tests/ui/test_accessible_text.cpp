@@ -6,7 +6,7 @@
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "support/RealMessageBoxes.h"
 #include "support/TestHome.h"
 #include "support/TimeLimit.h"

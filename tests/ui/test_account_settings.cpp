@@ -2,10 +2,10 @@
 // after a new column caption, and the Input - Output save.
 #include "settings_kit.h"
 
-#include "platform/DataGrid.h"
-#include "platform/Twips.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Twips.h"
 #include "search/SearchPage.h"
-#include "platform/TypingLimit.h"
+#include "widgets/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 #include "support/UserLocale.h"

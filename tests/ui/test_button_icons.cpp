@@ -1,6 +1,6 @@
 // The message boxes' buttons share their icons, so opening boxes leaves nothing
 // behind in Qt's pixmap cache.
-#include "platform/ButtonIcons.h"
+#include "widgets/ButtonIcons.h"
 #include "support/IconButtonsStyle.h"
 #include "support/TestHome.h"
 

@@ -4,7 +4,7 @@
 #include "settings_kit.h"
 
 #include "editor/RecordEditor.h"
-#include "platform/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "support/ControlDriver.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"

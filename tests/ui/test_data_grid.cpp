@@ -1,10 +1,10 @@
 // The data grid: its columns belong to it, its current row is the data source's
 // current record, and it never edits or shows the record key.
-#include "platform/DataGrid.h"
-#include "platform/RecordTableModel.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
-#include "platform/Twips.h"
+#include "widgets/DataGrid.h"
+#include "database/RecordTableModel.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
+#include "widgets/Twips.h"
 #include "sorting/SortStatements.h"
 #include "support/ControlDriver.h"
 #include "support/HeldCommit.h"

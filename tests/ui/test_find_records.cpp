@@ -1,8 +1,8 @@
 // "Find Records" on the "Advanced Searching" page, and the query grid's record detail.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 #include "support/ControlDriver.h"
 #include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"

@@ -1,5 +1,5 @@
 // The program's message boxes as they open for real: what a screen reader gets of them.
-#include "platform/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "support/AccessibleCensus.h"
 #include "support/AccessibleEvents.h"
 #include "support/RealMessageBoxes.h"

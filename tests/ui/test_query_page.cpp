@@ -1,9 +1,9 @@
 // The "Advanced Searching" page: start-up, account choice, reset, filter boxes,
 // match modes and filter sort.
 #include "app/Form1.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/TypingLimit.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "widgets/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"
 #include "support/TestHome.h"

@@ -5,8 +5,8 @@
 #include "settings_kit.h"
 
 #include "currency/CurrencyDisplay.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 #include "support/ControlDriver.h"
 #include "support/EditorProbe.h"
 #include "support/MessageRecorder.h"

@@ -1,8 +1,8 @@
 // The record detail message, shown by a double click on an account grid.
 #include "app/Form1.h"
 #include "editor/RecordDetail.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 #include "support/AccessibleEvents.h"
 #include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"

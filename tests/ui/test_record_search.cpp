@@ -2,9 +2,9 @@
 // count, the warnings and where the focus goes, driven through the page's controls.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 #include "support/ControlDriver.h"
 #include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"

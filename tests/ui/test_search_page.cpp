@@ -1,11 +1,11 @@
 // Each account's "Search Record" page: its controls, the column list filled at
 // start-up, a choice in it, and its guard against typing.
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/Twips.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Twips.h"
 #include "search/SearchPage.h"
-#include "platform/TypingLimit.h"
+#include "widgets/TypingLimit.h"
 #include "support/ControlDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"

@@ -2,8 +2,8 @@
 // Input - Output lists and the currency slots, from no file and from saved keys.
 #include "settings_kit.h"
 
-#include "platform/DataGrid.h"
-#include "platform/TypingLimit.h"
+#include "widgets/DataGrid.h"
+#include "widgets/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

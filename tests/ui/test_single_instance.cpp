@@ -2,8 +2,8 @@
 // left behind by a copy that died does not block the next start.
 #include "app/Entry.h"
 #include "app/Form1.h"
-#include "platform/AppPaths.h"
-#include "platform/SingleInstance.h"
+#include "settings/AppPaths.h"
+#include "desktop/SingleInstance.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

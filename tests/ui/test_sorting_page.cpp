@@ -2,8 +2,8 @@
 // column's field in the list's tag, and the save.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
 #include "settings_kit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"

@@ -1,15 +1,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include "editor/RecordEditor.h"
-#include "platform/IniStore.h"
+#include "settings/IniStore.h"
 // The main window's load: names, captions, widths, sort lists and account 1 as
 // the settings file and the database leave them.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "app/StatusPanel.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

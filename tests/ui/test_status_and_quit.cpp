@@ -5,9 +5,9 @@
 #include "app/StatusBar.h"
 #include "app/StatusPanel.h"
 #include "currency/CurrencyDisplay.h"
-#include "platform/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "sorting/SortStatements.h"
-#include "platform/Twips.h"
+#include "widgets/Twips.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

@@ -1,13 +1,13 @@
 // Stock posting: the single-step commands and the amount dialogs change the stock
 // column of the active account's current record, driven through the real controls.
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/Database.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/Database.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
-#include "platform/TypingLimit.h"
+#include "widgets/TypingLimit.h"
 #include "support/HeldCommit.h"
 #include "support/MessageRecorder.h"
 #include "support/QueryPageDriver.h"

@@ -2,9 +2,9 @@
 // the order its sorting page shows, and unsaved currency edits thrown away.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "platform/DataGrid.h"
-#include "platform/DataSource.h"
-#include "platform/RecordQuery.h"
+#include "widgets/DataGrid.h"
+#include "database/DataSource.h"
+#include "database/RecordQuery.h"
 #include "settings_kit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"

@@ -2,7 +2,7 @@
 // back whole; what the user types or pastes stops at the limit.
 #include "settings_kit.h"
 
-#include "platform/TypingLimit.h"
+#include "widgets/TypingLimit.h"
 #include "support/TestHome.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/StatusBar.h"
 #include "app/VisualSettings.h"
-#include "platform/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "settings_kit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"

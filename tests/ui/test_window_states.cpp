@@ -5,9 +5,9 @@
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
 #include "app/Form1.h"
-#include "platform/ComboList.h"
-#include "platform/DataSource.h"
-#include "platform/WindowManagerState.h"
+#include "widgets/ComboList.h"
+#include "database/DataSource.h"
+#include "desktop/WindowManagerState.h"
 #include "posting/AmountDialog.h"
 #include "posting/StockPosting.h"
 #include "support/MessageRecorder.h"
