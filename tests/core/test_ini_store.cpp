@@ -8,7 +8,12 @@
 #include <csignal>
 #include <optional>
 
+#include <malloc.h>
 #include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // AddressSanitizer's own heap
+#endif
 
 #include <gtest/gtest.h>
 
@@ -330,6 +335,21 @@ TEST(IniStore, AValueThatBeginsWithU_FEFFKeepsIt)
     EXPECT_EQ(ReadIni("Data1", "Caption2", ""), QStringView(u"\uFEFFz").toString());
 }
 
+namespace {
+
+// Bytes the heap holds now (AddressSanitizer keeps its own heap).
+long long heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
+
+}  // namespace
+
 // Names found by their first non-blank character, blanks of any kind trimmed,
 // compared by case folding; a section named twice is one section.
 TEST(IniStore, FindsNamesWhateverTheirBlanksAndAnySectionNamedTwice)
@@ -372,4 +392,22 @@ TEST(IniStore, FindsNamesWhateverTheirBlanksAndAnySectionNamedTwice)
         for (const ReadCase& c : cases)
             EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what << (inPass ? " (in a pass)" : "");
     }
+}
+
+// A file of many small sections costs the reads about its own size in memory:
+// no table is built per section.
+TEST(IniStore, AFileOfManySectionsIsHeldAtAboutItsOwnSize)
+{
+    test::TestHome home;
+    constexpr int kSections = 50000;
+    QByteArray text;
+    for (int i = 0; i < kSections; ++i)
+        text += QByteArray("[Section") + QByteArray::number(i) + "]\nKey=value " + QByteArray::number(i) + "\n";
+    writeBytes(home.settingsFile(), text);
+    const long long before = heapInUse();
+    IniReadPass pass;
+    EXPECT_EQ(ReadIni("section49999", "KEY", ""), "value 49999");
+    EXPECT_EQ(ReadIni("Section7", "Key", ""), "value 7");
+    const long long held = heapInUse() - before;
+    EXPECT_LT(held, 3 * text.size()) << "the file is " << text.size() << " bytes";
 }
