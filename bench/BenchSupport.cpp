@@ -4,6 +4,9 @@
 #include "database/Database.h"
 #include "database/RecordTableModel.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -126,6 +129,19 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+void useTemporaryHome(const QTemporaryDir& home)
+{
+    if (!home.isValid())
+        fail("home", "cannot make a temporary folder");
+    for (const char* folder : {"config", "data", "runtime"})
+        QDir(home.path()).mkpath(QLatin1String(folder));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
+}
+
 long long heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
@@ -236,14 +252,21 @@ PairedResult runPaired(const std::function<void()>& ledgora, const std::function
 {
     timed(ledgora, prepare);
     timed(reference, prepare);
-    std::vector<double> a, b, ratios;
+    std::vector<double> a, b;
     for (int i = 0; i < std::max(pairs, 1); ++i) {
         a.push_back(timed(ledgora, prepare));
         b.push_back(timed(reference, prepare));
-        ratios.push_back(a.back() / b.back());
     }
+    return pairedResult(a, b);
+}
+
+PairedResult pairedResult(const std::vector<double>& ledgora, const std::vector<double>& reference)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ledgora.size(); ++i)
+        ratios.push_back(ledgora[i] / reference[i]);
     const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-    return {median(a), median(b), median(ratios), *low, *high};
+    return {median(ledgora), median(reference), median(ratios), *low, *high};
 }
 
 std::string format(const char* pattern, double value)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ldg {
 class Database;
@@ -40,6 +41,9 @@ struct BenchDatabase {
 // Turkish, German and French letters, later columns mostly blank); the same
 // records on every run.
 void fillTable1(sqlite3* db, int count);
+
+// Points the program's configuration, data and runtime folders into `home`.
+void useTemporaryHome(const QTemporaryDir& home);
 
 double seconds(Clock::time_point since);
 // Heap in use, including the large blocks malloc serves with mmap.
@@ -76,6 +80,10 @@ struct PairedResult {
 // copy of a file, say).
 PairedResult runPaired(const std::function<void()>& ledgora, const std::function<void()>& reference,
                        int pairs = kPairs, const std::function<void()>& prepare = {});
+
+// The medians and per-pair ratios of measures taken in pairs (ledgora[i] with
+// reference[i]), as a paired run gives them for its times.
+PairedResult pairedResult(const std::vector<double>& ledgora, const std::vector<double>& reference);
 
 // Appends one row to the results file in the build folder (and echoes it), which
 // bench_report prints as one table once every benchmark has run; `make bench`

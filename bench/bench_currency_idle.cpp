@@ -20,7 +20,6 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
@@ -104,26 +103,12 @@ void runEventLoop(double seconds)
     loop.exec();
 }
 
-// A temporary home for the program: its settings file and database.
-void useTemporaryHome(const QTemporaryDir& home)
-{
-    if (!home.isValid())
-        fail("cannot make a temporary folder");
-    for (const char* folder : {"config", "data", "runtime"})
-        QDir(home.path()).mkpath(QLatin1String(folder));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
-}
-
 // The child: the main window shown on this process's platform, idle for kPeriods
 // periods of `seconds`; reports the median share of one core as `rowName`.
 int measureIdle(int argc, char** argv, double seconds, const std::string& rowName)
 {
     QTemporaryDir home;
-    useTemporaryHome(home);
+    ldg::bench::useTemporaryHome(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgora"));
     // The C locale's time panel shows seconds, so the clock changes a panel at every

@@ -1,11 +1,12 @@
 #include "settings/IniStore.h"
 
 #include "settings/AppPaths.h"
+#include "settings/IniIndex.h"
+#include "settings/IniLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,94 +18,15 @@
 namespace ldg {
 namespace {
 
+using ini::cut;
+using ini::decodeLine;
+using ini::keyName;
+using ini::sectionHeader;
+using ini::valueOf;
+
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The name inside a "[name]" line, or nothing when the line opens no section.
-std::optional<QString> sectionHeader(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype end = t.indexOf(QLatin1Char(']'));
-    return (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed();
-}
-
-// The key name of a "key=value" line, or nothing for blank, comment and other lines.
-std::optional<QString> keyName(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
-    return t.left(eq).trimmed();
-}
-
-QString valueOf(const QString& line)
-{
-    const QString t = line.trimmed();
-    QString value = t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (value.size() >= 2) {
-        const QChar first = value.front();
-        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
-            value = value.mid(1, value.size() - 2);
-    }
-    return value;
-}
-
-QString cut(QString value)
-{
-    if (value.size() > IniFile::kMaxValueLength) {
-        qsizetype n = IniFile::kMaxValueLength;
-        if (value.at(n - 1).isHighSurrogate())
-            --n;  // never split a character in two
-        value.truncate(n);
-    }
-    return value;
-}
-
-// UTF-8 text in which a byte that belongs to no valid sequence reads as its
-// Latin-1 character (files from older 8-bit editors), so nothing turns into U+FFFD.
-QString decodeLine(const QByteArray& bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = s[i];
-        int extra = 0;
-        char32_t cp = 0, least = 0;
-        if ((c & 0xE0) == 0xC0)
-            extra = 1, cp = c & 0x1F, least = 0x80;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2, cp = c & 0x0F, least = 0x800;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, cp = c & 0x07, least = 0x10000;
-        bool valid = extra > 0 && i + extra < n;
-        for (int k = 1; valid && k <= extra; ++k) {
-            valid = (s[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        valid = valid && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (!valid) {
-            out += QChar(c);  // ASCII, or a byte read as Latin-1
-            ++i;
-            continue;
-        }
-        if (cp > 0xFFFF) {
-            out += QChar(QChar::highSurrogate(cp));
-            out += QChar(QChar::lowSurrogate(cp));
-        } else {
-            out += QChar(char16_t(cp));
-        }
-        i += extra + 1;
-    }
-    return out;
 }
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
@@ -156,48 +78,33 @@ IniText parse(const QByteArray& data)
 
 int parses = 0;
 
-// The file as it stands; an empty text for a missing file; nothing when it exists
-// but cannot be read (a write must not replace what it could not read).
-std::optional<IniText> load(const QString& path)
+// The file's bytes; none for a missing file; nothing when it exists but cannot be
+// read (a write must not replace what it could not read).
+std::optional<QByteArray> fileBytes(const QString& path)
 {
     ++parses;
     QFile file(path);
     if (!file.exists())
-        return IniText{};
+        return QByteArray();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return parse(file.readAll());
+    return file.readAll();
 }
 
-// Every value of a file by section and key, the first of each name winning, as a
-// read that goes through the lines finds it.
-using Lookup = QHash<QString, QHash<QString, QString>>;
-
-Lookup lookupOf(const IniText& file)
+// The file as it stands, line by line, for a write.
+std::optional<IniText> load(const QString& path)
 {
-    Lookup lookup;
-    QHash<QString, QString>* section = nullptr;
-    for (const Line& line : file.lines) {
-        if (const auto header = sectionHeader(line.text)) {
-            section = &lookup[header->toCaseFolded()];
-            continue;
-        }
-        if (!section)
-            continue;
-        if (const auto name = keyName(line.text)) {
-            const QString folded = name->toCaseFolded();
-            if (!section->contains(folded))
-                section->insert(folded, cut(valueOf(line.text)));
-        }
-    }
-    return lookup;
+    const auto bytes = fileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return parse(*bytes);
 }
 
 // The read pass: one parse of one file serves every read while passes live.
 struct ReadPass {
     int depth = 0;
     QString path;
-    std::shared_ptr<const Lookup> lookup;  // parsed on the first read
+    std::shared_ptr<const ini::ReadIndex> index;  // made at the first read
 };
 ReadPass& readPass()
 {
@@ -341,23 +248,20 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    std::shared_ptr<const Lookup> lookup;
+    std::shared_ptr<const ini::ReadIndex> index;
     ReadPass& pass = readPass();
-    if (pass.depth > 0 && pass.path == path_)
-        lookup = pass.lookup;
-    if (!lookup) {
-        const auto file = load(path_);
-        if (!file)
+    const bool inPass = pass.depth > 0 && pass.path == path_;
+    if (inPass)
+        index = pass.index;
+    if (!index) {
+        auto bytes = fileBytes(path_);
+        if (!bytes)
             return cut(defaultValue);
-        lookup = std::make_shared<const Lookup>(lookupOf(*file));
-        if (pass.depth > 0 && pass.path == path_)
-            pass.lookup = lookup;
+        index = std::make_shared<const ini::ReadIndex>(std::move(*bytes));
+        if (inPass)
+            pass.index = index;
     }
-    const auto s = lookup->constFind(section.toCaseFolded());
-    if (s != lookup->constEnd())
-        if (const auto k = s->constFind(key.toCaseFolded()); k != s->constEnd())
-            return *k;
-    return cut(defaultValue);
+    return index->value(section, key).value_or(cut(defaultValue));
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const
@@ -379,7 +283,7 @@ bool IniFile::write(const std::vector<IniEntry>& entries) const
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
     if (ReadPass& pass = readPass(); pass.path == path_)
-        pass.lookup.reset();  // the next read of the pass sees this write
+        pass.index.reset();  // the next read of the pass sees this write
     return replaceFile(path_, file->bytes());
 }
 
@@ -393,7 +297,7 @@ IniReadPass::IniReadPass(const QString& path)
     ReadPass& pass = readPass();
     if (pass.depth++ == 0) {
         pass.path = path;
-        pass.lookup.reset();
+        pass.index.reset();
     }
 }
 
@@ -404,7 +308,7 @@ IniReadPass::~IniReadPass()
     ReadPass& pass = readPass();
     if (--pass.depth == 0) {
         pass.path.clear();
-        pass.lookup.reset();
+        pass.index.reset();
     }
 }
 

@@ -6,8 +6,14 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <optional>
 
+#include <malloc.h>
 #include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // AddressSanitizer's own heap
+#endif
 
 #include <gtest/gtest.h>
 
@@ -327,4 +333,81 @@ TEST(IniStore, AValueThatBeginsWithU_FEFFKeepsIt)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF[Data1]\nCaption1=\xEF\xBB\xBFx\nCaption2=\xEF\xBB\xBFz\n"));
     EXPECT_EQ(ReadIni("Data1", "Caption2", ""), QStringView(u"\uFEFFz").toString());
+}
+
+namespace {
+
+// Bytes the heap holds now (AddressSanitizer keeps its own heap).
+long long heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
+
+}  // namespace
+
+// Names found by their first non-blank character, blanks of any kind trimmed,
+// compared by case folding; a section named twice is one section.
+TEST(IniStore, FindsNamesWhateverTheirBlanksAndAnySectionNamedTwice)
+{
+    test::TestHome home;
+    writeBytes(home.settingsFile(),
+               "K0=before any section\n"
+               "[Dup]\nA=first\nA=second of the same section\n"
+               "[Other]\nA=other\n"
+               "[ dup ]\nA=third\nB=from the second Dup\n"
+               "\t[Tabbed]  after the bracket\n  Key With Blanks  = v1 \n;Commented=x\nno equals sign\n"
+               "[a=b]\nc=in a=b\n"
+               "[NoClose  \nK=open\n"
+               "\xC2\xA0[Nbsp]\n\xA0Key=after a Latin-1 no-break space\n"
+               "[\xE3\x80\x80Ideo\xE3\x80\x80]\nK=ideographic blanks\n"
+               "[M\xFCller]\n\xE2\x84\xAA=Kelvin sign\nSch\xC3\xB6n=UTF-8 name\n"
+               "[Empty]\n=no name\n"
+               "[]\nK=nameless section\n");
+    const ReadCase cases[] = {
+        {"the first of a key wins", "Dup", "A", "", "first"},
+        {"a section named twice", "DUP", "b", "", "from the second Dup"},
+        {"another section", "other", "a", "", "other"},
+        {"tab before a header, text after its bracket", "TABBED", "key with blanks", "", "v1"},
+        {"a comment is no key", "Tabbed", ";Commented", "d", "d"},
+        {"a line without '='", "Tabbed", "no equals sign", "d", "d"},
+        {"'=' inside a section name", "A=B", "C", "", "in a=b"},
+        {"a header without its bracket", "noclose", "k", "", "open"},
+        {"no-break spaces", "NBSP", "KEY", "", "after a Latin-1 no-break space"},
+        {"ideographic spaces", "ideo", "k", "", "ideographic blanks"},
+        {"Latin-1 section, folded key", QString::fromUtf8("MÜLLER"), "k", "", "Kelvin sign"},
+        {"UTF-8 key name", QString::fromUtf8("müller"), QString::fromUtf8("SCHÖN"), "", "UTF-8 name"},
+        {"an empty key name", "empty", "", "d", "no name"},
+        {"an empty section name", "", "K", "d", "nameless section"},
+        {"keys before any section belong to none", "", "K0", "d", "d"},
+    };
+    for (const bool inPass : {false, true}) {
+        std::optional<IniReadPass> pass;
+        if (inPass)
+            pass.emplace();
+        for (const ReadCase& c : cases)
+            EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what << (inPass ? " (in a pass)" : "");
+    }
+}
+
+// A file of many small sections costs the reads about its own size in memory:
+// no table is built per section.
+TEST(IniStore, AFileOfManySectionsIsHeldAtAboutItsOwnSize)
+{
+    test::TestHome home;
+    constexpr int kSections = 50000;
+    QByteArray text;
+    for (int i = 0; i < kSections; ++i)
+        text += QByteArray("[Section") + QByteArray::number(i) + "]\nKey=value " + QByteArray::number(i) + "\n";
+    writeBytes(home.settingsFile(), text);
+    const long long before = heapInUse();
+    IniReadPass pass;
+    EXPECT_EQ(ReadIni("section49999", "KEY", ""), "value 49999");
+    EXPECT_EQ(ReadIni("Section7", "Key", ""), "value 7");
+    const long long held = heapInUse() - before;
+    EXPECT_LT(held, 3 * text.size()) << "the file is " << text.size() << " bytes";
 }
