@@ -1,12 +1,16 @@
 #include "accessibility/LabelledAccessible.h"
 
 #include "accessibility/LinkedAccessible.h"
+#include "accessibility/TextBoxAccessible.h"
 
 #include <QAccessible>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTextDocument>
 
 namespace ldg {
@@ -132,6 +136,13 @@ public:
         return QAccessible::StaticText;
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = LinkedWidgetAccessible::state();
+        state.readOnly = true;
+        return state;
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         QString text;
@@ -182,9 +193,13 @@ private:
     }
 };
 
+// The widgets whose interfaces report the link: labels and push buttons made so
+// here, text boxes always.
 bool canCarryLink(const QObject* object)
 {
-    return qobject_cast<const QLabel*>(object) || qobject_cast<const QPushButton*>(object);
+    return qobject_cast<const QLabel*>(object) || qobject_cast<const QPushButton*>(object) ||
+           qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+           qobject_cast<const QPlainTextEdit*>(object);
 }
 
 QAccessibleInterface* linkedAccessible(const QString& className, QObject* object)
@@ -215,6 +230,7 @@ void setAccessibleLabel(QWidget* labelled, QWidget* label)
 {
     static const bool registered = (QAccessible::installFactory(linkedAccessible), true);
     Q_UNUSED(registered);
+    registerTextBoxAccessible();
     linkLabel(labelled, label);
     for (QWidget* end : {labelled, label})
         renewInterface(end);
