@@ -3,6 +3,7 @@
 // the text.
 #include "settings_kit.h"
 
+#include "accessibility/TextBoxAccessible.h"
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
@@ -389,6 +390,7 @@ QString textOfBox(QWidget* box)
 TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
 {
     test::TestHome home;
+    registerTextBoxAccessible();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* label = new QLabel("&Search Record:");
@@ -479,6 +481,7 @@ TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
 TEST(AccessibleText, LinesAreTheLinesTheBoxShows)
 {
     test::TestHome home;
+    registerTextBoxAccessible();
     QPlainTextEdit view("one two\nthree\n\nfour");
     QLineEdit line("apple");
     view.show();
@@ -523,6 +526,7 @@ TEST(AccessibleText, LinesAreTheLinesTheBoxShows)
 TEST(AccessibleText, AWrappedParagraphIsReadLineByLine)
 {
     test::TestHome home;
+    registerTextBoxAccessible();
     for (QWidget* box : std::initializer_list<QWidget*>{new QTextEdit, new QPlainTextEdit}) {
         const std::unique_ptr<QWidget> owner(box);
         const QString paragraph = QString("Stock Code 12, sale price 40. ").repeated(8);
