@@ -385,8 +385,9 @@ QString textOfBox(QWidget* box)
 }  // namespace
 
 // Each kind of text box gives a screen reader its role, name, states and text,
-// and lets it move the caret, select and, unless the box is read-only, change
-// the text as typing does; every character's place on the screen leads back to it.
+// in one run of attributes, and lets it move the caret, select and, unless the
+// box is read-only, change the text as typing does; every character's place on
+// the screen leads back to it.
 TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
 {
     test::TestHome home;
@@ -452,6 +453,12 @@ TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
             const QRect rect = text->characterRect(offset);
             EXPECT_FALSE(rect.isEmpty()) << offset;
             EXPECT_EQ(text->offsetAtPoint(rect.center()), offset) << offset;
+        }
+        // One run of attributes over the whole text, which a screen reader reads whole.
+        for (int offset = 0; offset <= read.size(); ++offset) {
+            int start = -2, end = -2;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(std::pair(start, end), std::pair(0, int(read.size()))) << "attributes at " << offset;
         }
         if (read.isEmpty())
             continue;
