@@ -1,6 +1,8 @@
 #include "accessibility/TextBoxAccessible.h"
 
-#include "accessibility/ForwardingAccessible.h"
+#include "accessibility/BoxText.h"
+#include "accessibility/LinkedAccessible.h"
+#include "accessibility/TextLines.h"
 #include "accessibility/TextSegments.h"
 
 #include <QAccessible>
@@ -8,59 +10,147 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <memory>
+
 namespace ldg {
 namespace {
 
-// Qt's own interface of a text box, passed through, except that the character,
-// word and sentence segments are cut here. Qt's interface is out of its cache and
-// belongs to this one, which the cache deletes with the box: the box is one object
-// on the bus, and no query of its text goes to Qt's own segmenting.
-class TextBoxAccessible : public ForwardingAccessible, public SegmentingText {
+// A text box as Qt presents one (role, name, states, the text as its value, a
+// placeholder as its description), with a text and an editable text interface
+// of the program's own, built on the box's public API.
+class TextBoxAccessible : public LinkedWidgetAccessible,
+                          public SegmentingText,
+                          public QAccessibleEditableTextInterface {
 public:
-    using ForwardingAccessible::ForwardingAccessible;
-    using ForwardingAccessible::text;
+    TextBoxAccessible(QWidget* widget, std::unique_ptr<BoxText> box)
+        : LinkedWidgetAccessible(widget, QAccessible::EditableText), box_(std::move(box))
+    {
+        if (qobject_cast<QLineEdit*>(widget)) {
+            addControllingSignal(QStringLiteral("textChanged(QString)"));
+            addControllingSignal(QStringLiteral("returnPressed()"));
+        }
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)
-            return ownText() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
-        return ForwardingAccessible::interface_cast(type);
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return LinkedWidgetAccessible::interface_cast(type);
     }
 
-    void selection(int index, int* start, int* end) const override { ownText()->selection(index, start, end); }
-    int selectionCount() const override { return ownText()->selectionCount(); }
-    void addSelection(int start, int end) override { ownText()->addSelection(start, end); }
-    void removeSelection(int index) override { ownText()->removeSelection(index); }
-    void setSelection(int index, int start, int end) override { ownText()->setSelection(index, start, end); }
-    int cursorPosition() const override { return ownText()->cursorPosition(); }
-    void setCursorPosition(int position) override { ownText()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return ownText()->text(start, end); }
-    int characterCount() const override { return ownText()->characterCount(); }
-    QRect characterRect(int offset) const override { return ownText()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return ownText()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { ownText()->scrollToSubstring(start, end); }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box_->text();
+        const QString text = LinkedWidgetAccessible::text(kind);
+        return text.isEmpty() && kind == QAccessible::Description ? box_->placeholder() : text;
+    }
+    void setText(QAccessible::Text kind, const QString& text) override
+    {
+        if (kind == QAccessible::Value)
+            box_->setWholeText(text);
+        else
+            LinkedWidgetAccessible::setText(kind, text);
+    }
+
+    // As Qt's own: a read-only line edit stays editable, a read-only text view not.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = LinkedWidgetAccessible::state();
+        state.readOnly = box_->readOnly();
+        state.editable = !box_->readOnly() || !box_->multiLine();
+        state.multiLine = box_->multiLine();
+        state.passwordEdit = box_->password();
+        state.selectableText = true;
+        return state;
+    }
+
+    // The text.
+    QString text(int start, int end) const override
+    {
+        return start <= end ? box_->text().mid(start, end - start) : QString();
+    }
+    int characterCount() const override { return int(box_->text().size()); }
+    int cursorPosition() const override { return box_->caret(); }
+    void setCursorPosition(int position) override { box_->setCaret(position); }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        const auto [from, to] = index == 0 ? box_->selection() : std::pair{0, 0};
+        *start = from == to ? 0 : from;
+        *end = from == to ? 0 : to;
+    }
+    int selectionCount() const override
+    {
+        const auto [from, to] = box_->selection();
+        return from == to ? 0 : 1;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            box_->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            box_->select(start, end);
+    }
+
+    QRect characterRect(int offset) const override { return box_->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return box_->offsetAt(point); }
+    void scrollToSubstring(int start, int end) override { box_->scrollTo(start, end); }
+    // The text has one look: no attributes, in one run over the whole of it. A
+    // screen reader cuts what it reads by these runs: the empty run at the
+    // offset that Qt's line edit gives makes it leave out the last character.
     QString attributes(int offset, int* start, int* end) const override
     {
-        return ownText()->attributes(offset, start, end);
+        const bool inText = offset >= 0 && offset <= characterCount();
+        *start = inText ? 0 : -1;
+        *end = inText ? characterCount() : -1;
+        return {};
     }
 
+    // Editing.
+    void deleteText(int start, int end) override { box_->replace(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { box_->replace(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override { box_->replace(start, end, text); }
+
 protected:
+    // Lines as the box shows them, paragraphs between line breaks, and the whole text.
     QString otherSegment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* start,
-                       int* end) const override
+                         int* end) const override
     {
-        switch (side) {
-        case TextSide::Before:
-            return ownText()->textBeforeOffset(offset, boundary, start, end);
-        case TextSide::At:
-            return ownText()->textAtOffset(offset, boundary, start, end);
-        case TextSide::After:
-            break;
-        }
-        return ownText()->textAfterOffset(offset, boundary, start, end);
+        const QString whole = box_->text();
+        const TextSegment found = segmentOf(whole, offset, boundary, side);
+        *start = found.start;
+        *end = found.end;
+        return found.text;
     }
 
 private:
-    QAccessibleTextInterface* ownText() const { return own()->textInterface(); }
+    TextSegment segmentOf(const QString& whole, int offset, QAccessible::TextBoundaryType boundary,
+                          TextSide side) const
+    {
+        const int length = int(whole.size());
+        if (offset < 0 || offset > length)
+            return {};
+        switch (boundary) {
+        case QAccessible::LineBoundary:
+            return unitSegment(whole, offset, side, [this](int at) { return box_->lineAt(at); });
+        case QAccessible::ParagraphBoundary:
+            return unitSegment(whole, offset, side, [&whole](int at) { return paragraphAt(whole, at); });
+        default:
+            break;
+        }
+        if (side == TextSide::At)
+            return {whole, 0, length};
+        return side == TextSide::Before ? TextSegment{{}, 0, 0} : TextSegment{{}, length, length};
+    }
+
+    std::unique_ptr<BoxText> box_;
 };
 
 bool isTextBox(const QString& className)
@@ -76,8 +166,9 @@ QAccessibleInterface* textBoxAccessible(const QString& className, QObject* objec
 {
     if (!isTextBox(className))
         return nullptr;
-    QAccessibleInterface* own = qtOwnInterface(object);
-    return own ? new TextBoxAccessible(own) : nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    std::unique_ptr<BoxText> box = boxTextOf(widget);
+    return box ? new TextBoxAccessible(widget, std::move(box)) : nullptr;
 }
 
 }  // namespace

@@ -169,7 +169,6 @@ bool show(QWidget* parent, const ShownMessage& message)
     if (responder())
         return responder()(message);
 
-    registerLabelledAccessible();  // before the box makes its label and buttons
     MessageWindow box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(message.title);

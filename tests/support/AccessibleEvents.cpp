@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,11 +105,9 @@ protected:
 AccessibleEvents::AccessibleEvents() : releases_(std::make_unique<ReleaseNotes>())
 {
     events().clear();
-    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-    EXPECT_NE(platform, nullptr);
-    if (platform)
-        platform->setActive(true);
-    EXPECT_TRUE(QAccessible::isActive());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }))
+        << "Qt's accessibility is on only while its desktop bridge is connected to an accessibility bus: "
+           "run the test under tests/support/run-with-accessibility-bus";
     previous_ = QAccessible::installUpdateHandler(&record);
     qApp->installEventFilter(releases_.get());
 }

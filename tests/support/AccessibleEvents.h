@@ -19,9 +19,10 @@ QStringList looseLabels(QAccessibleInterface* node);
 QStringList labelsOf(QAccessibleInterface* node);
 
 // Records the accessibility events while it lives. Qt passes events on only
-// while the platform's accessibility is on, as a screen reader turns it on; here
-// the log does. The handler replaces the platform's bridge, so what it records
-// depends on no desktop service. One log lives at a time.
+// while the platform's accessibility is on, as a screen reader turns it on: the
+// test runs under run-with-accessibility-bus, and the log waits for Qt's bridge
+// to turn it on. The handler replaces the bridge meanwhile, so nothing reaches
+// the bus. One log lives at a time.
 class AccessibleEvents {
 public:
     AccessibleEvents();

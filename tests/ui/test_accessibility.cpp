@@ -66,6 +66,7 @@ TEST(Accessibility, StatusPanelsReadAsLabelsAndAnnounceEachNewText)
     test::TestHome home;
     test::MessageRecorder messages;
     Form1 form;
+    form.sb1->setKeyboardLockReader([] { return std::optional<KeyboardLocks>{}; });  // no lock shown
     showActive(form);
     const test::AccessibleEvents events;
     const QList<StatusPanel*> panels = form.sb1->findChildren<StatusPanel*>();

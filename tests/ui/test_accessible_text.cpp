@@ -3,6 +3,7 @@
 // the text.
 #include "settings_kit.h"
 
+#include "accessibility/TextBoxAccessible.h"
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
@@ -12,12 +13,15 @@
 #include "support/TimeLimit.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMultiHash>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <climits>
 
@@ -356,4 +360,201 @@ TEST(AccessibleText, ATextBoxKeepsQtsOwnInterface)
     ASSERT_NE(QAccessible::accessibleInterface(id), nullptr);
     delete passing;  // the interface goes with its box
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
+namespace {
+
+int caretOf(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->cursorPosition();
+    if (auto* view = qobject_cast<QPlainTextEdit*>(box))
+        return view->textCursor().position();
+    return qobject_cast<QTextEdit*>(box)->textCursor().position();
+}
+
+QString textOfBox(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* view = qobject_cast<QPlainTextEdit*>(box))
+        return view->toPlainText();
+    return qobject_cast<QTextEdit*>(box)->toPlainText();
+}
+
+}  // namespace
+
+// Each kind of text box gives a screen reader its role, name, states and text,
+// in one run of attributes, and lets it move the caret, select and, unless the
+// box is read-only, change the text as typing does; every character's place on
+// the screen leads back to it.
+TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
+{
+    test::TestHome home;
+    registerTextBoxAccessible();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel("&Search Record:");
+    auto* line = new QLineEdit("Stock Code");
+    label->setBuddy(line);
+    auto* readOnlyLine = new QLineEdit("Total 12");
+    readOnlyLine->setReadOnly(true);
+    readOnlyLine->setAccessibleName("Total");
+    auto* password = new QLineEdit("secret");
+    password->setEchoMode(QLineEdit::Password);
+    auto* empty = new QLineEdit;
+    empty->setPlaceholderText("Type a code");
+    auto* view = new QTextEdit;
+    view->setPlainText("one two\nthree");
+    auto* readOnlyView = new QPlainTextEdit("one two\nthree");
+    readOnlyView->setReadOnly(true);
+    readOnlyView->setAccessibleName("Detail");
+    for (QWidget* widget : std::initializer_list<QWidget*>{label, line, readOnlyLine, password, empty, view, readOnlyView})
+        layout->addWidget(widget);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    line->setFocus();
+
+    const struct {
+        QWidget* box;
+        QString name, description;
+        bool editable, readOnly, multiLine, password, focused;
+    } boxes[] = {
+        {line, "Search Record:", "", true, false, false, false, true},
+        {readOnlyLine, "Total", "", true, true, false, false, false},  // as Qt: a read-only line stays editable
+        {password, "", "", true, false, false, true, false},
+        {empty, "", "Type a code", true, false, false, false, false},
+        {view, "", "", true, false, true, false, false},
+        {readOnlyView, "Detail", "", false, true, true, false, false},
+    };
+    for (const auto& c : boxes) {
+        const QString shown = textOfBox(c.box);
+        SCOPED_TRACE(shown.toStdString());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(c.box);
+        ASSERT_TRUE(node && node->textInterface() && node->editableTextInterface());
+        EXPECT_EQ(node->role(), QAccessible::EditableText);
+        EXPECT_EQ(node->text(QAccessible::Name), c.name);
+        EXPECT_EQ(node->text(QAccessible::Description), c.description);
+        const QAccessible::State state = node->state();
+        EXPECT_EQ(bool(state.editable), c.editable);
+        EXPECT_EQ(bool(state.readOnly), c.readOnly);
+        EXPECT_EQ(bool(state.multiLine), c.multiLine);
+        EXPECT_EQ(bool(state.passwordEdit), c.password);
+        EXPECT_EQ(bool(state.focused), c.focused);
+        EXPECT_TRUE(state.selectableText && state.focusable);
+
+        QAccessibleTextInterface* text = node->textInterface();
+        const QString read = text->text(0, text->characterCount());
+        EXPECT_EQ(node->text(QAccessible::Value), read);
+        EXPECT_EQ(read == shown, !c.password) << "a password is never read out";
+        EXPECT_EQ(read.size(), shown.size());
+
+        for (int offset = 0; offset < read.size(); ++offset) {
+            const QRect rect = text->characterRect(offset);
+            EXPECT_FALSE(rect.isEmpty()) << offset;
+            EXPECT_EQ(text->offsetAtPoint(rect.center()), offset) << offset;
+        }
+        // One run of attributes over the whole text, which a screen reader reads whole.
+        for (int offset = 0; offset <= read.size(); ++offset) {
+            int start = -2, end = -2;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(std::pair(start, end), std::pair(0, int(read.size()))) << "attributes at " << offset;
+        }
+        if (read.isEmpty())
+            continue;
+        text->setCursorPosition(2);
+        EXPECT_EQ(caretOf(c.box), 2);
+        EXPECT_EQ(text->cursorPosition(), 2);
+        text->setSelection(0, 1, 3);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(text->selectionCount(), 1);
+        EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+        text->removeSelection(0);
+        EXPECT_EQ(text->selectionCount(), 0);
+
+        QAccessibleEditableTextInterface* editing = node->editableTextInterface();
+        editing->replaceText(0, 1, "X");
+        editing->insertText(2, "yz");
+        editing->deleteText(int(shown.size()), int(shown.size()) + 1);
+        const QString edited = QString(shown).replace(0, 1, "X").insert(2, "yz").remove(int(shown.size()), 1);
+        EXPECT_EQ(textOfBox(c.box), c.readOnly ? shown : edited);
+    }
+}
+
+// Lines are the box's lines as it shows them, a line break with the line before
+// it; a caret after the last character reads the last line; paragraphs end at
+// the line breaks, and the whole text is one segment.
+TEST(AccessibleText, LinesAreTheLinesTheBoxShows)
+{
+    test::TestHome home;
+    registerTextBoxAccessible();
+    QPlainTextEdit view("one two\nthree\n\nfour");
+    QLineEdit line("apple");
+    view.show();
+    const struct {
+        QWidget* box;
+        Side side;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        Segment expected;
+    } cases[] = {
+        {&view, At, 0, QAccessible::LineBoundary, {"one two\n", 0, 8}},
+        {&view, At, 7, QAccessible::LineBoundary, {"one two\n", 0, 8}},
+        {&view, At, 8, QAccessible::LineBoundary, {"three\n", 8, 14}},
+        {&view, Before, 8, QAccessible::LineBoundary, {"one two\n", 0, 8}},
+        {&view, After, 8, QAccessible::LineBoundary, {"\n", 14, 15}},
+        {&view, Before, 0, QAccessible::LineBoundary, {"", 0, 0}},
+        {&view, At, 19, QAccessible::LineBoundary, {"four", 15, 19}},
+        {&view, At, -1, QAccessible::LineBoundary, {"four", 15, 19}},
+        {&view, After, 19, QAccessible::LineBoundary, {"", 19, 19}},
+        {&view, Before, 19, QAccessible::LineBoundary, {"\n", 14, 15}},
+        {&view, At, 3, QAccessible::ParagraphBoundary, {"one two\n", 0, 8}},
+        {&view, After, 3, QAccessible::ParagraphBoundary, {"three\n", 8, 14}},
+        {&view, At, 5, QAccessible::NoBoundary, {"one two\nthree\n\nfour", 0, 19}},
+        {&line, At, 5, QAccessible::LineBoundary, {"apple", 0, 5}},
+        {&line, At, 0, QAccessible::LineBoundary, {"apple", 0, 5}},
+        {&line, Before, 5, QAccessible::LineBoundary, {"", 0, 0}},
+        {&line, After, 0, QAccessible::LineBoundary, {"", 5, 5}},
+        {&line, At, 2, QAccessible::NoBoundary, {"apple", 0, 5}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.box->metaObject()->className() + std::string(" side ") + std::to_string(c.side) +
+                                 " offset " + std::to_string(c.offset) + " boundary " + std::to_string(c.boundary);
+        const Segment got = ask(*textOf(c.box), c.side, c.offset, c.boundary);
+        EXPECT_EQ(got.text, c.expected.text) << what;
+        EXPECT_EQ(got.start, c.expected.start) << what;
+        EXPECT_EQ(got.end, c.expected.end) << what;
+    }
+}
+
+// A paragraph too wide for its view is read line by line as the view wraps it:
+// line after line gives the whole text back, each line on a row of its own.
+TEST(AccessibleText, AWrappedParagraphIsReadLineByLine)
+{
+    test::TestHome home;
+    registerTextBoxAccessible();
+    for (QWidget* box : std::initializer_list<QWidget*>{new QTextEdit, new QPlainTextEdit}) {
+        const std::unique_ptr<QWidget> owner(box);
+        const QString paragraph = QString("Stock Code 12, sale price 40. ").repeated(8);
+        showText(box, paragraph);
+        box->resize(160, 300);
+        box->show();
+        QAccessibleTextInterface* text = textOf(box);
+        ASSERT_TRUE(text);
+        QString joined;
+        QList<int> rows;
+        for (Segment line = ask(*text, At, 0, QAccessible::LineBoundary); !line.text.isEmpty();
+             line = ask(*text, After, line.start, QAccessible::LineBoundary)) {
+            joined += line.text;
+            const int row = text->characterRect(line.start).top();
+            for (int offset = line.start; offset < line.end; ++offset)
+                EXPECT_EQ(text->characterRect(offset).top(), row) << offset;
+            EXPECT_TRUE(rows.isEmpty() || row > rows.last()) << line.text.toStdString();
+            rows << row;
+            ASSERT_LT(rows.size(), 100);
+        }
+        EXPECT_EQ(joined, paragraph) << box->metaObject()->className();
+        EXPECT_GT(rows.size(), 3) << box->metaObject()->className();
+    }
 }

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTextBlock>
@@ -483,4 +484,54 @@ TEST(RecordDetail, EveryOpeningDrawsTheOkIconTheFirstOneDrew)
     EXPECT_NE(drawn[0], 0);
     EXPECT_EQ(drawn, QList<qint64>(5, drawn[0]));
     QApplication::setStyle(styleName);
+}
+
+// OK is labelled by the text the detail shows, a label or the scrolling view, and
+// that text says it labels OK, so a screen reader finds the link from either end;
+// a label the view took the place of labels nothing.
+TEST(RecordDetail, OkAndTheTextShownLabelEachOther)
+{
+    const struct {
+        const char* what;
+        QString field;
+        bool scrolls;
+    } cases[] = {
+        {"a short detail", "5", false},
+        {"a scrolling detail", threeHundredLines(), true},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.addRecords(1, {{"first", c.field}});
+        Form1 form;
+        form.show();
+        Account& account = form.account(1);
+        {
+            test::MessageRecorder quiet;
+            showAccount(form, account);
+        }
+        const auto related = [](QWidget* widget, QAccessible::Relation match) {
+            QList<QObject*> objects;
+            for (const auto& [node, relation] : QAccessible::queryAccessibleInterface(widget)->relations(match))
+                objects << node->object();
+            return objects;
+        };
+        test::RealMessageBoxes boxes([&](QMessageBox& box) {
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            QWidget* shown = box.findChild<QPlainTextEdit*>();
+            QList<QLabel*> hidden;
+            for (QLabel* label : box.findChildren<QLabel*>())
+                if (label->text() == box.text() && label->isVisible())
+                    shown = label;
+                else if (label->text() == box.text())
+                    hidden << label;
+            ASSERT_TRUE(ok && shown && shown->isVisible()) << c.what;
+            EXPECT_EQ(hidden.size(), c.scrolls ? 1 : 0) << c.what;
+            EXPECT_EQ(related(ok, QAccessible::Label), QList<QObject*>{shown}) << c.what;
+            EXPECT_EQ(related(shown, QAccessible::Labelled), QList<QObject*>{ok}) << c.what;
+            for (QLabel* label : hidden)
+                EXPECT_TRUE(related(label, QAccessible::Labelled).isEmpty()) << c.what;
+        });
+        doubleClickRow(*account.grid, 0);
+        EXPECT_EQ(boxes.shown(), 1) << c.what;
+    }
 }
