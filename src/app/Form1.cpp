@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -57,6 +58,14 @@ const AccountControlNames kAccountControls[3] = {
     {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3)},
     {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4)},
 };
+
+// A size only a maximising or full screen gives: the window's own is smaller.
+bool fillsTheScreen(QSize size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && (size.width() >= screen->availableGeometry().width() ||
+                      size.height() >= screen->availableGeometry().height());
+}
 
 const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
                                           "Record Sorting Settings", "Currency Settings"};
@@ -216,9 +225,11 @@ void Form1::resizeEvent(QResizeEvent* event)
 void Form1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // A move comes after the resize it goes with: size and place are both in.
-    if (windowState() == Qt::WindowNoState && !restoring_ && size() == designSize() && !heldStates(*this).any())
-        place_ = geometry().topLeft();  // moved by the user, or placed by the window manager when shown
+    // Moved by the user, or placed by the window manager when shown: the server's
+    // place, as Qt's may be half of a change.
+    const QRect held = heldGeometry(*this);
+    if (windowState() == Qt::WindowNoState && !restoring_ && held.size() == designSize() && !heldStates(*this).any())
+        place_ = held.topLeft();
     keepDesignSize();
 }
 
@@ -228,7 +239,7 @@ void Form1::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange) {
         const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         // Restored, but the window manager's size and place for it have yet to come.
-        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && geometry() != designGeometry())
+        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && heldGeometry(*this) != designGeometry())
             restoring_ = true;
         keepDesignSize();
         Form_Resize();
@@ -291,31 +302,48 @@ void Form1::keepDesignSize()
     QTimer::singleShot(0, this, [this] { settleInNormalState(); });
 }
 
-// Once the event at hand is done: Qt reports a new size and a new place as two
-// events, and a half-reported one is neither the window manager's nor the user's.
-// Back at the design size in place, a restoring ends; any other size, or another
-// place while restoring, is put back. The request names the design size and the
-// place, never the window's size or place now: that may be one the window
-// manager has left already (a maximised place), and it does whatever it still
-// has to for earlier requests before this one.
+// Once the event at hand is done, from the size and place the server holds: Qt
+// reports a new size and a new place as two events, and its record may hold half
+// of a change. Back at the design size in place, a restoring ends; any other
+// size, or another place while restoring, is put back. The request names the
+// design size and the place, never the window's size or place now: that may be
+// one the window manager has left already (a maximised place), and it does
+// whatever it still has to for earlier requests before this one.
 void Form1::settleInNormalState()
 {
     // A state Qt has asked to end but the window manager still holds: its end
     // brings a change of state or size, and this comes again.
     if (windowState() != Qt::WindowNoState || heldStates(*this).any())
         return;
-    if (geometry() == designGeometry())
-        restoring_ = false;
-    else if (restoring_ || size() != designSize())
-        setGeometry(designGeometry());
+    const QRect held = heldGeometry(*this);
+    if (held != designGeometry()) {
+        // A window manager ends a state in two steps: its record first, the size
+        // after. Asked between them, Qt would take the size's coming for no
+        // change, and the next maximising or full screen for none either.
+        if (restoring_ && onWindowManagerRecords() && fillsTheScreen(held.size()))
+            return;
+        if (restoring_ || held.size() != designSize())
+            setGeometry(designGeometry());
+        return;
+    }
+    restoring_ = false;
+    // Qt's record of the window may still hold another size (a request of the
+    // window's that the window manager turned down). Once Qt has taken in the
+    // server's last word, it is told: asked while a word is still to come, Qt
+    // would take that word for no change.
+    const QWindow* native = windowHandle();
+    if (geometry() != held && native && native->geometry() == held)
+        setGeometry(held);
 }
 
-// Asked once the full-screen size is in, so that the way back to the design size
-// is a change of size, which ends the restoring.
+// Asked once the server holds the full-screen size, so that the way back to the
+// design size is a change of size, which ends the restoring. The server's size,
+// not Qt's: a full screen taken while Qt's record lags may reach Qt as a change
+// of state and place alone.
 void Form1::handBackFullScreen()
 {
     const bool known = windowState() & Qt::WindowFullScreen;
-    if (size() == designSize() || !(known || heldStates(*this).fullScreen))
+    if (heldGeometry(*this).size() == designSize() || !(known || heldStates(*this).fullScreen))
         return;
     restoring_ = true;
     if (known)
@@ -326,7 +354,8 @@ void Form1::handBackFullScreen()
 
 void Form1::windowManagerStateChanged()
 {
-    // A one-axis maximising that kept the size ends without a resize to say so.
+    // A one-axis maximising that kept the size ends without a resize to say so,
+    // and a change of size may reach Qt as none.
     keepDesignSize();
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QList>
+#include <QRectF>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -77,6 +78,11 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 
 }  // namespace
 
+bool onWindowManagerRecords()
+{
+    return x11Display() != nullptr;
+}
+
 HeldStates heldStates(const QWidget& window)
 {
     const StateRecord record(window);
@@ -95,6 +101,21 @@ void leaveFullScreen(const QWidget& window)
     askToRemove(window, "_NET_WM_STATE_FULLSCREEN", nullptr);
 }
 
+QRect heldGeometry(const QWidget& window)
+{
+    Display* display = x11Display();
+    Window root = 0, child = 0;
+    int x = 0, y = 0, onScreenX = 0, onScreenY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!display || !window.internalWinId() ||
+        !XGetGeometry(display, window.internalWinId(), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, window.internalWinId(), root, 0, 0, &onScreenX, &onScreenY, &child))
+        return window.geometry();
+    // The server counts device pixels; the window, Qt's scaled ones.
+    const qreal ratio = window.devicePixelRatioF();
+    return QRectF(onScreenX / ratio, onScreenY / ratio, width / ratio, height / ratio).toRect();
+}
+
 WindowManagerStateWatch::WindowManagerStateWatch(QWidget& window, std::function<void()> changed)
     : QObject(&window), window_(window), changed_(std::move(changed))
 {
@@ -110,10 +131,19 @@ bool WindowManagerStateWatch::nativeEventFilter(const QByteArray& eventType, voi
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->atom == stateAtom_ && window_.internalWinId() && notify->window == window_.internalWinId())
+    const WId window = window_.internalWinId();
+    bool changed = false;
+    switch (event->response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        changed = notify->atom == stateAtom_ && notify->window == window;
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        changed = static_cast<const xcb_configure_notify_event_t*>(message)->window == window;
+        break;
+    }
+    if (changed && window)
         QMetaObject::invokeMethod(this, changed_, Qt::QueuedConnection);
     return false;
 }

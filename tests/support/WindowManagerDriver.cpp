@@ -153,15 +153,31 @@ QRect WindowManagerDriver::frame(const QWidget& window) const
     return clientRect(window).marginsAdded(frameExtents(window));
 }
 
-void WindowManagerDriver::doubleClickTitleBar(const QWidget& window)
+bool WindowManagerDriver::doubleClickTitleBar(const QWidget& window, int timeoutMs)
 {
-    const QRect client = clientRect(window);
-    pointerTo({client.center().x(), client.top() - frameExtents(window).top() / 2});
-    for (int click = 0; click < 2; ++click) {
-        button(true);
-        button(false);
+    const auto maximised = [&] {
+        const QList<QByteArray> held = states(window);
+        return held.contains("_NET_WM_STATE_MAXIMIZED_VERT") && held.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+    };
+    const bool wasMaximised = maximised();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!elapsed.hasExpired(timeoutMs)) {
+        const QRect client = clientRect(window);
+        pointerTo({client.center().x(), client.top() - frameExtents(window).top() / 2});
+        for (int click = 0; click < 2; ++click) {
+            button(true);
+            button(false);
+        }
+        // The window manager has handled the clicks once it answers a request
+        // sent after them.
+        XSync(display(), False);
+        if (!syncWithWindowManager(timeoutMs))
+            return false;
+        if (maximised() != wasMaximised)
+            return true;
     }
-    XSync(display(), False);
+    return false;
 }
 
 bool WindowManagerDriver::drag(QPoint from, QPoint to, int timeoutMs)

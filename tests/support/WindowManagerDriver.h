@@ -24,8 +24,11 @@ public:
     QRect clientRect(const QWidget& window) const;
     QMargins frameExtents(const QWidget& window) const;
     QRect frame(const QWidget& window) const;
-    // A double click in the middle of the window's title bar.
-    void doubleClickTitleBar(const QWidget& window);
+    // A double click in the middle of the window's title bar, made again until the
+    // window manager maximises the window or ends its maximising. A busy window
+    // manager may take the clicks for two single ones. False when it did neither
+    // within `timeoutMs`.
+    bool doubleClickTitleBar(const QWidget& window, int timeoutMs);
     // Presses the left button at `from` (screen coordinates), moves in steps to
     // `to` and releases it there. False when the window manager took up no drag
     // within `timeoutMs`.

@@ -120,9 +120,9 @@ TEST_F(WindowStates, RestoringComesBackToThePlaceAtTheDesignSize)
     // The race with the window manager's restoring lost most rounds: a few rounds
     // of each way of maximising and restoring catch it.
     for (int round = 0; round < 3; ++round) {
-        wm.doubleClickTitleBar(form);
+        ASSERT_TRUE(wm.doubleClickTitleBar(form, kWindowManagerTimeout)) << "title bar, round " << round;
         ASSERT_TRUE(maximised()) << "title bar, round " << round << ": " << where().toStdString();
-        wm.doubleClickTitleBar(form);
+        ASSERT_TRUE(wm.doubleClickTitleBar(form, kWindowManagerTimeout)) << "title bar, round " << round;
         ASSERT_TRUE(backInPlace()) << "title bar, round " << round << ": " << where().toStdString();
 
         form.showMaximized();
@@ -259,6 +259,32 @@ TEST_F(WindowStates, AFullScreenTakenAgainAsTheLastIsHandedBackIsHandedBack)
         EXPECT_TRUE(again.handled) << "round " << round;
         ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString() << ", window manager's states "
                                    << wm.states(form).join(' ').toStdString();
+        // The next round starts from a window at rest: what the window had still
+        // to do for this one could otherwise hand the next full screen back before
+        // Qt reports it.
+        ASSERT_TRUE(wm.syncWithWindowManager(kWindowManagerTimeout));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// A window manager ends a maximising in two steps, its record first and the size
+// after, and the window settles between them (as on a busy machine). It comes
+// back to its design size in place, and the maximising after it reaches it with
+// the maximised size.
+TEST_F(WindowStates, AMaximisingEndedInTwoStepsLeavesTheNextOneSeen)
+{
+    const QList<QByteArray> maximisedStates = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
+    for (int round = 0; round < 2; ++round) {
+        form.showMaximized();
+        ASSERT_TRUE(maximised()) << "round " << round << ": " << where().toStdString();
+        // The first step, and the window settles.
+        wm.setStatesAsWindowManager(form, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowState() == Qt::WindowNoState; }, kWindowManagerTimeout));
+        QCoreApplication::sendPostedEvents();
+        // The second.
+        wm.requestStates(form, false, maximisedStates);
+        ASSERT_TRUE(backInPlace()) << "round " << round << ": " << where().toStdString();
     }
 }
 
