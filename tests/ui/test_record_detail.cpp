@@ -45,6 +45,17 @@ QString threeHundredLines()
     return lines.join('\n');
 }
 
+// A detail that shows its lines in a label, and one whose long field makes it scroll.
+struct DetailCase {
+    const char* what;
+    QString field;
+    bool scrolls;
+};
+QList<DetailCase> shortAndScrollingDetails()
+{
+    return {{"a short detail", "5", false}, {"a scrolling detail", threeHundredLines(), true}};
+}
+
 // Double-clicks row `row` of the grid, or for -1 the rows area below the last row.
 void doubleClickRow(DataGrid& grid, int row)
 {
@@ -379,14 +390,7 @@ TEST(RecordDetail, ABoxIsAnnouncedAfterTheReleaseOfTheGestureThatOpensIt)
 // heard once where the detail is announced as it opens.
 TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
 {
-    const struct {
-        const char* what;
-        QString field;
-    } cases[] = {
-        {"a short detail", "5"},
-        {"a scrolling detail", threeHundredLines()},
-    };
-    for (const auto& c : cases) {
+    for (const DetailCase& c : shortAndScrollingDetails()) {
         test::TestHome home;
         home.addRecords(1, {{"first", c.field}});
         Form1 form;
@@ -421,15 +425,7 @@ TEST(RecordDetail, TheLinesAreHeardWhicheverTheScreenReaderHandlesFirst)
 // a line the usual look shows whole is not broken in the scrolling view.
 TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
 {
-    const struct {
-        const char* what;
-        QString field;
-        bool scrolls;
-    } cases[] = {
-        {"short fields", "5", false},
-        {"a field of 300 lines", threeHundredLines(), true},
-    };
-    for (const auto& c : cases) {
+    for (const DetailCase& c : shortAndScrollingDetails()) {
         test::TestHome home;
         home.addRecords(1, {{"first", c.field}});
         Form1 form;
@@ -491,15 +487,7 @@ TEST(RecordDetail, EveryOpeningDrawsTheOkIconTheFirstOneDrew)
 // a label the view took the place of labels nothing.
 TEST(RecordDetail, OkAndTheTextShownLabelEachOther)
 {
-    const struct {
-        const char* what;
-        QString field;
-        bool scrolls;
-    } cases[] = {
-        {"a short detail", "5", false},
-        {"a scrolling detail", threeHundredLines(), true},
-    };
-    for (const auto& c : cases) {
+    for (const DetailCase& c : shortAndScrollingDetails()) {
         test::TestHome home;
         home.addRecords(1, {{"first", c.field}});
         Form1 form;
