@@ -12,7 +12,7 @@ namespace ldg {
 namespace {
 
 // Qt's own interface of a text box, passed through, except that the character,
-// word and sentence segments are cut here. Qt's interface is out of its cache and
+// word and sentence segments and the attribute runs are cut here. Qt's interface is out of its cache and
 // belongs to this one, which the cache deletes with the box: the box is one object
 // on the bus, and no query of its text goes to Qt's own segmenting.
 class TextBoxAccessible : public ForwardingAccessible, public SegmentingText {
@@ -39,10 +39,6 @@ public:
     QRect characterRect(int offset) const override { return ownText()->characterRect(offset); }
     int offsetAtPoint(const QPoint& point) const override { return ownText()->offsetAtPoint(point); }
     void scrollToSubstring(int start, int end) override { ownText()->scrollToSubstring(start, end); }
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        return ownText()->attributes(offset, start, end);
-    }
 
 protected:
     QString otherSegment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* start,
