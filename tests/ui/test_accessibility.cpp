@@ -327,6 +327,38 @@ TEST(Accessibility, ABoxTheProgramFocusesIsHeardWithItsNameAndText)
     }
 }
 
+// With a screen reader listening to the keyboard, Qt's bridge holds each key
+// until the screen reader lets it pass and then hands it to the widget it was
+// meant for once more: the Return that chose an item from a drop-down list
+// reaches the list's closed drop-down again. The choice is made once, and its
+// handler runs once (run twice, it writes a focused box's name again, which a
+// screen reader reads as a message of its own).
+TEST(Accessibility, AChoiceFromADropDownIsMadeOnceWhenItsKeyComesBack)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(1);
+    openPage(form, account, AccountSettingsPage);
+    const test::AccessibleEvents events;
+    ComboList* kinds = account.settings.kind;
+    int choices = 0;
+    QObject::connect(kinds, &ComboList::clicked, kinds, [&choices] { ++choices; });
+    kinds->setFocus(Qt::MouseFocusReason);
+    kinds->showPopup();
+    QAbstractItemView* view = kinds->view();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_FALSE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Return);  // handed back by the bridge
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(kinds->text(), "Change Main Table Name");
+    EXPECT_EQ(events.count(account.settings.nameBox, QAccessible::NameChanged), 1);
+    EXPECT_EQ(QApplication::focusWidget(), account.settings.nameBox);
+}
+
 // The desktop's bridge carries no value text of a list: a list is named by the
 // item or prompt it shows (by its label or tooltip while it shows nothing),
 // before and after a choice; the choice's value-changed event is what the bridge
