@@ -102,16 +102,6 @@ public:
     QRect characterRect(int offset) const override { return box_->characterRect(offset); }
     int offsetAtPoint(const QPoint& point) const override { return box_->offsetAt(point); }
     void scrollToSubstring(int start, int end) override { box_->scrollTo(start, end); }
-    // The text has one look: no attributes, in one run over the whole of it. A
-    // screen reader cuts what it reads by these runs: the empty run at the
-    // offset that Qt's line edit gives makes it leave out the last character.
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        const bool inText = offset >= 0 && offset <= characterCount();
-        *start = inText ? 0 : -1;
-        *end = inText ? characterCount() : -1;
-        return {};
-    }
 
     // Editing.
     void deleteText(int start, int end) override { box_->replace(start, end, QString()); }

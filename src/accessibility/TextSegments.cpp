@@ -81,6 +81,21 @@ std::optional<TextSegment> textSegment(const QString& text, int offset, QAccessi
     return std::nullopt;
 }
 
+TextSegment wholeTextRun(int length, int offset)
+{
+    if (offset < 0 || offset > length)
+        return TextSegment{};
+    return {QString(), 0, length};
+}
+
+QString SegmentingText::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    const TextSegment run = wholeTextRun(characterCount(), offset);
+    *startOffset = run.start;
+    *endOffset = run.end;
+    return QString();
+}
+
 QString SegmentingText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                                            int* endOffset) const
 {

@@ -26,9 +26,16 @@ enum class TextSide { Before, At, After };
 std::optional<TextSegment> textSegment(const QString& text, int offset, QAccessible::TextBoundaryType boundary,
                                    TextSide side);
 
+// The run of characters that share the look of the character at `offset` in a
+// text of one look: the whole text; outside it, an empty run at -1 (the segment's
+// text stays empty). A screen reader speaks a text run by run, so a shorter run
+// cuts what it speaks (Qt 6.4's own line edit answers an empty run at the offset:
+// a text is heard without its last character, a one-character text not at all).
+TextSegment wholeTextRun(int length, int offset);
+
 // A text interface whose character, word and sentence segments come from
 // textSegment (Qt 6.4's own never return for a word asked for at the end of a
-// text); offset -2 is the caret.
+// text); offset -2 is the caret. The text has one look: no attributes, one run.
 class SegmentingText : public QAccessibleTextInterface {
 public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
@@ -37,6 +44,7 @@ public:
                          int* endOffset) const override;
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                             int* endOffset) const override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 protected:
     // The line and whole-text segments; by default Qt's own, which return.

@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
+#include "widgets/FocusedText.h"
 #include "widgets/TypingLimit.h"
 #include "app/PageLook.h"
 
@@ -63,7 +64,6 @@ void chooseKind(Account& account)
     }
     s.nameBox->setVisible(layout.nameBox);
     s.widthBox->setVisible(!layout.nameBox);
-    s.nameBox->clear();
     s.widthBox->clear();
     s.saveNames->setVisible(layout.nameBox);
     s.saveWidths->setVisible(!layout.nameBox);
@@ -71,7 +71,12 @@ void chooseKind(Account& account)
         limitTyping(s.nameBox, layout.nameLimit);
     if (layout.columnList)
         s.column->setPrompt(kColumnPrompt);
-    (layout.columnList ? static_cast<QWidget*>(s.column) : s.nameBox)->setFocus();
+    if (layout.columnList) {
+        s.nameBox->clear();
+        s.column->setFocus();
+    } else {
+        focusWithText(s.nameBox, QString());
+    }
 }
 
 // A width as the width box shows it: plain digits, or at most seven significant
@@ -92,8 +97,7 @@ void chooseColumn(Account& account)
         return;
     const AccountSettingsControls& s = account.settings;
     if (!s.nameBox->isVisibleTo(s.nameBox->parentWidget())) {
-        s.widthBox->setText(widthText(account.grid->columnWidth(k - 1)));
-        s.widthBox->setFocus();
+        focusWithText(s.widthBox, widthText(account.grid->columnWidth(k - 1)));
     } else {
         s.nameBox->setFocus();
     }

@@ -7,6 +7,7 @@
 #include "app/PageLook.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
+#include "widgets/FocusedText.h"
 #include "widgets/TypingLimit.h"
 #include "search/RecordSearch.h"
 
@@ -107,8 +108,7 @@ void SearchColumnChosen(Account& account)
 {
     if (columnByCaption(*account.grid, account.search.column->text()) < 0)
         return;
-    account.search.box->clear();
-    account.search.box->setFocus();
+    focusWithText(account.search.box, QString());
 }
 
 }  // namespace ldg

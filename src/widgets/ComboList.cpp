@@ -2,6 +2,7 @@
 
 #include "accessibility/ComboListAccessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QStylePainter>
@@ -14,6 +15,8 @@ ComboList::ComboList(QWidget* parent) : QComboBox(parent)
     registerComboListAccessible();
     setFocusPolicy(Qt::ClickFocus);  // no control of the pages is a tab stop
     connect(this, &QComboBox::activated, this, [this](int) { emit clicked(); });
+    // Ahead of the drop-down's own filter, which view() sets up.
+    view()->installEventFilter(this);
 }
 
 void ComboList::appendItem(const QString& text)
@@ -95,6 +98,14 @@ void ComboList::wheelEvent(QWheelEvent* event)
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+bool ComboList::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && watched == view() && !view()->isVisible())
+        return true;
+    return QComboBox::eventFilter(watched, event);
 }
 
 }  // namespace ldg

@@ -12,7 +12,11 @@ namespace ldg {
 //    characters are dropped instead of picking an item by its first letters;
 //    the arrow keys and the drop-down still choose);
 //  - the mouse wheel changes the choice only while the list has the focus, so
-//    scrolling over a page never changes a setting unnoticed.
+//    scrolling over a page never changes a setting unnoticed;
+//  - a key that reaches the drop-down after it closed chooses nothing: with a
+//    screen reader listening, Qt's accessibility bridge hands each key back once
+//    the screen reader let it pass, and the Return that chose an item would
+//    choose it again.
 class ComboList : public QComboBox {
     Q_OBJECT
 public:
@@ -42,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString tag_;

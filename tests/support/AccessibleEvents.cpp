@@ -135,6 +135,15 @@ QString AccessibleEvents::lastValue(const QObject* object) const
     return value;
 }
 
+std::vector<QAccessible::Event> AccessibleEvents::typesOf(const QObject* object) const
+{
+    std::vector<QAccessible::Event> types;
+    for (const Event& event : events())
+        if (event.object == object)
+            types.push_back(event.type);
+    return types;
+}
+
 QStringList AccessibleEvents::heard() const
 {
     QStringList lines;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -31,6 +32,8 @@ public:
     int count(const QObject* object, QAccessible::Event type) const;
     // The value of the object's last value-changed event.
     QString lastValue(const QObject* object) const;
+    // The types of the object's events, in the order they came.
+    std::vector<QAccessible::Event> typesOf(const QObject* object) const;
     // What a screen reader announces, in order, with the releases of the mouse
     // buttons among it: "alert <name>: <loose labels, else description>" for a box
     // that opens, "focus <labels> <name>" for the object that takes the focus,

@@ -21,10 +21,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -259,6 +262,102 @@ TEST(Accessibility, ListPromptsAreTheListsOwnText)
     EXPECT_EQ(events.lastValue(form.queryPage.Combo8), "Select For Queries !");
     EXPECT_EQ(accessible(form.queryPage.Combo8)->text(QAccessible::Value), "Select For Queries !");
     EXPECT_EQ(nameOf(form.queryPage.Combo8), "Select For Queries !");
+}
+
+// The program moves the focus into a box it has just written: a kind chosen on
+// "Account Settings" empties the name box, a column chosen for widths shows its
+// width, a search column empties the search box. A screen reader takes a box
+// whose text or caret changes before it gets the focus for the focused object at
+// once, unannounced, and reads a name change of the focused box as a message of
+// its own: the box's focus comes before its text events, its name changes before
+// its focus, and the focus is heard with the box's name.
+TEST(Accessibility, ABoxTheProgramFocusesIsHeardWithItsNameAndText)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"apple"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(1);
+    const AccountSettingsControls& s = account.settings;
+    const struct {
+        const char* what;
+        std::function<void()> before;  // what the user did first
+        std::function<void()> choice;
+        QLineEdit* box;
+        QString name, text;
+    } cases[] = {
+        {"a kind with a name box",
+         [&] {
+             openPage(form, account, AccountSettingsPage);
+             chooseText(s.kind, "Change Account Name");
+             typeInto(s.nameBox, "Shop");
+         },
+         [&] { chooseText(s.kind, "Change Main Table Name"); }, s.nameBox, "Change Main Table Name", ""},
+        {"a column for its width",
+         [&] {
+             openPage(form, account, AccountSettingsPage);
+             chooseText(s.kind, "Change Table Lenghts");
+         },
+         [&] { chooseText(s.column, "(2) Second Table"); }, s.widthBox, "Change Table Lenghts", "2000"},
+        {"a search column",
+         [&] {
+             openPage(form, account, SearchPage);
+             typeInto(account.search.box, "apple");
+         },
+         [&] { choose(account.search.column, 0); }, account.search.box, "Search Record", ""},
+    };
+    const std::set<QAccessible::Event> textEvents = {QAccessible::TextCaretMoved, QAccessible::TextInserted,
+                                                     QAccessible::TextRemoved, QAccessible::TextUpdated,
+                                                     QAccessible::TextSelectionChanged};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const test::AccessibleEvents events;
+        c.choice();
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), c.text);
+        const std::vector<QAccessible::Event> types = events.typesOf(c.box);
+        const auto focus = std::find(types.begin(), types.end(), QAccessible::Focus);
+        ASSERT_NE(focus, types.end()) << "no focus event";
+        for (auto type = types.begin(); type != focus; ++type)
+            EXPECT_FALSE(textEvents.count(*type)) << "text event 0x" << std::hex << *type << " before the focus";
+        EXPECT_EQ(std::find(focus, types.end(), QAccessible::NameChanged), types.end())
+            << "the name changes after the focus";
+        EXPECT_TRUE(events.heard().contains("focus " + c.name)) << events.heard().join(" | ").toStdString();
+    }
+}
+
+// With a screen reader listening to the keyboard, Qt's bridge holds each key
+// until the screen reader lets it pass and then hands it to the widget it was
+// meant for once more: the Return that chose an item from a drop-down list
+// reaches the list's closed drop-down again. The choice is made once, and its
+// handler runs once (run twice, it writes a focused box's name again, which a
+// screen reader reads as a message of its own).
+TEST(Accessibility, AChoiceFromADropDownIsMadeOnceWhenItsKeyComesBack)
+{
+    test::TestHome home;
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(1);
+    openPage(form, account, AccountSettingsPage);
+    const test::AccessibleEvents events;
+    ComboList* kinds = account.settings.kind;
+    int choices = 0;
+    QObject::connect(kinds, &ComboList::clicked, kinds, [&choices] { ++choices; });
+    kinds->setFocus(Qt::MouseFocusReason);
+    kinds->showPopup();
+    QAbstractItemView* view = kinds->view();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_FALSE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Return);  // handed back by the bridge
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(kinds->text(), "Change Main Table Name");
+    EXPECT_EQ(events.count(account.settings.nameBox, QAccessible::NameChanged), 1);
+    EXPECT_EQ(QApplication::focusWidget(), account.settings.nameBox);
 }
 
 // The desktop's bridge carries no value text of a list: a list is named by the

@@ -4,6 +4,7 @@
 #include "settings_kit.h"
 
 #include "accessibility/TextBoxAccessible.h"
+#include "app/StatusBar.h"
 #include "app/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 #include <iostream>
@@ -321,6 +323,46 @@ TEST(AccessibleText, SegmentsAreTheWordsAndCharactersOfTheText)
         EXPECT_EQ(got.text, c.expected.text) << what;
         EXPECT_EQ(got.start, c.expected.start) << what;
         EXPECT_EQ(got.end, c.expected.end) << what;
+    }
+}
+
+// A screen reader speaks a text run by run of its attributes, from the start
+// (Orca speaks a box that takes the focus so): the runs of every kind of text
+// box and of a status panel hold the offset asked for, and read one after
+// another they give the whole text, its last character and a one-character text
+// included.
+TEST(AccessibleText, ATextReadRunByRunIsWhole)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"apple", "red", "5"}});
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    const std::unique_ptr<RecordEditor> editor = PrepareRecordEditor(form, RecordEditorMode::Update);
+    ASSERT_TRUE(editor);
+    QTextEdit richView;
+    QPlainTextEdit messageView;
+    messageView.setReadOnly(true);
+    auto* panel = const_cast<StatusPanel*>(form.sb1->panel(1));
+    const QString texts[] = {"apple", "5", "D1", "Stock Code 12, sale price."};
+    for (QWidget* box : std::initializer_list<QWidget*>{editor->box(1), &richView, &messageView, panel}) {
+        const std::string name = box->metaObject()->className();
+        QAccessibleTextInterface* text = textOf(box);
+        ASSERT_TRUE(text) << name;
+        for (const QString& shown : texts) {
+            ASSERT_TRUE(showText(box, shown)) << name;
+            QString heard;
+            for (int offset = 0; offset < shown.size();) {
+                int start = -2, end = -2;
+                text->attributes(offset, &start, &end);
+                EXPECT_TRUE(start <= offset && offset < end)
+                    << name << " \"" << shown.toStdString() << "\" offset " << offset << ": run " << start << ".."
+                    << end;
+                heard += text->text(std::max(start, offset), end);
+                offset = std::max(end, offset + 1);
+            }
+            EXPECT_EQ(heard.toStdString(), shown.toStdString()) << name;
+        }
     }
 }
 
