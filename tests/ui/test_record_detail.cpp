@@ -73,6 +73,16 @@ void showAccount(Form1& form, Account& account)
         QTest::mouseClick(account.sortAll, Qt::LeftButton);
 }
 
+// The main window shown on account 1's page, the messages of its load kept quiet.
+Account& showFirstAccount(Form1& form)
+{
+    form.show();
+    Account& account = form.account(1);
+    test::MessageRecorder quiet;
+    showAccount(form, account);
+    return account;
+}
+
 }  // namespace
 
 TEST(RecordDetail, ShowsTwentyCaptionValueLinesTitledWithTheAccountName)
@@ -287,12 +297,7 @@ TEST(RecordDetail, AScreenReaderHearsTheTitleThenTheLines)
     test::TestHome home;
     home.addRecords(1, {{"first", "5"}});
     Form1 form;
-    form.show();
-    Account& account = form.account(1);
-    {
-        test::MessageRecorder quiet;
-        showAccount(form, account);
-    }
+    Account& account = showFirstAccount(form);
     struct Heard {
         QString name, description;
         QAccessible::Role role;
@@ -429,12 +434,7 @@ TEST(RecordDetail, TheDetailIsWideEnoughForItsTitleAndItsLines)
         test::TestHome home;
         home.addRecords(1, {{"first", c.field}});
         Form1 form;
-        form.show();
-        Account& account = form.account(1);
-        {
-            test::MessageRecorder quiet;
-            showAccount(form, account);
-        }
+        Account& account = showFirstAccount(form);
         test::RealMessageBoxes boxes([&](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), "Stock Account");
             EXPECT_GE(box.width(), titleBarNeeds(box, box.windowTitle())) << c.what << ": " << box.width();
@@ -462,12 +462,7 @@ TEST(RecordDetail, EveryOpeningDrawsTheOkIconTheFirstOneDrew)
     const QString styleName = QApplication::style()->name();
     QApplication::setStyle(new test::IconButtonsStyle);
     Form1 form;
-    form.show();
-    Account& account = form.account(1);
-    {
-        test::MessageRecorder quiet;
-        showAccount(form, account);
-    }
+    Account& account = showFirstAccount(form);
     QList<qint64> drawn;
     test::RealMessageBoxes boxes([&](QMessageBox& box) {
         box.grab();  // drawn as the screen draws it
@@ -491,12 +486,7 @@ TEST(RecordDetail, OkAndTheTextShownLabelEachOther)
         test::TestHome home;
         home.addRecords(1, {{"first", c.field}});
         Form1 form;
-        form.show();
-        Account& account = form.account(1);
-        {
-            test::MessageRecorder quiet;
-            showAccount(form, account);
-        }
+        Account& account = showFirstAccount(form);
         const auto related = [](QWidget* widget, QAccessible::Relation match) {
             QList<QObject*> objects;
             for (const auto& [node, relation] : QAccessible::queryAccessibleInterface(widget)->relations(match))
