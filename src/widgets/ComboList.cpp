@@ -1,6 +1,6 @@
 #include "widgets/ComboList.h"
 
-#include "accessibility/ComboListAccessible.h"
+#include "widgets/ComboListAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

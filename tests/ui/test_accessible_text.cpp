@@ -5,7 +5,7 @@
 
 #include "accessibility/TextBoxAccessible.h"
 #include "app/StatusBar.h"
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
 #include "widgets/MessageBoxes.h"

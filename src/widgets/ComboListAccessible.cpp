@@ -1,4 +1,4 @@
-#include "accessibility/ComboListAccessible.h"
+#include "widgets/ComboListAccessible.h"
 
 #include "widgets/ComboList.h"
 

@@ -1,4 +1,4 @@
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 
 #include "accessibility/TextSegments.h"
 
