@@ -1,9 +1,14 @@
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+class QString;
+
 namespace ldg {
 
-// Makes every ComboList answer a screen reader with its own text: the chosen
-// item or the prompt it shows. Called by the list itself; once is enough.
-void registerComboListAccessible();
+// Qt's accessibility factory for a ComboList: an interface that answers a screen
+// reader with the list's own text, the chosen item or the prompt it shows;
+// nothing for other objects. installAccessibleInterfaces installs it.
+QAccessibleInterface* comboListAccessible(const QString& className, QObject* object);
 
 }  // namespace ldg
