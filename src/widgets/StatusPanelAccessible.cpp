@@ -1,5 +1,6 @@
 #include "widgets/StatusPanelAccessible.h"
 
+#include "accessibility/ClampedOffsets.h"
 #include "accessibility/TextSegments.h"
 #include "widgets/StatusPanel.h"
 
@@ -37,10 +38,11 @@ public:
         return state;
     }
 
-    // The text interface: the whole text, with no caret and no selection.
+    // The text interface: the whole text, with no caret and no selection; a
+    // client's offsets are clamped as a text box's are.
     QString text(int startOffset, int endOffset) const override
     {
-        return shown().mid(startOffset, endOffset - startOffset);
+        return clampedText(shown(), startOffset, endOffset);
     }
     int characterCount() const override { return int(shown().size()); }
     int cursorPosition() const override { return 0; }
