@@ -4,8 +4,10 @@ namespace ldg {
 
 // Makes Qt hand a screen reader the program's own interfaces: for the text
 // boxes (QLineEdit, QTextEdit, QPlainTextEdit), the drop-down lists (ComboList)
-// and the status bar's panels (StatusPanel). The one place they are installed:
-// no control installs its own, so no control needs to know its interface.
+// and the status bar's panels (StatusPanel). The one place the program's own
+// controls get theirs: none installs its own, so none needs to know its
+// interface. (A message box and the label link install the text boxes' as well,
+// as they may come first; installing it again does nothing.)
 //
 // Call it once a QApplication exists and before any window is built: Qt keeps
 // the first interface it made for a widget, so a factory installed after that
