@@ -100,7 +100,7 @@ public:
     void setCaret(int offset) override
     {
         QTextCursor cursor = view_->textCursor();
-        cursor.setPosition(clamped(offset));
+        cursor.setPosition(offset);
         view_->setTextCursor(cursor);
     }
     std::pair<int, int> selection() const override
@@ -148,10 +148,10 @@ public:
     }
     std::pair<int, int> lineAt(int offset) const override
     {
-        const QTextBlock block = view_->document()->findBlock(clamped(offset));
+        const QTextBlock block = view_->document()->findBlock(offset);
         const int blockEnd = std::min(block.position() + block.length(), length());
         view_->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
-        const QTextLine line = block.layout()->lineForTextPosition(clamped(offset) - block.position());
+        const QTextLine line = block.layout()->lineForTextPosition(offset - block.position());
         if (!line.isValid() || line.lineNumber() == block.layout()->lineCount() - 1)
             return {block.position() + (line.isValid() ? line.textStart() : 0), blockEnd};
         return {block.position() + line.textStart(), block.position() + line.textStart() + line.textLength()};
@@ -171,12 +171,11 @@ public:
 
 private:
     int length() const { return view_->document()->characterCount() - 1; }
-    int clamped(int offset) const { return std::clamp(offset, 0, length()); }
     QTextCursor cursorOver(int start, int end) const
     {
         QTextCursor cursor(view_->document());
-        cursor.setPosition(clamped(start));
-        cursor.setPosition(clamped(end), QTextCursor::KeepAnchor);
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         return cursor;
     }
 

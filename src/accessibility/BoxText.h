@@ -13,7 +13,9 @@ namespace ldg {
 // The text of a text box as a screen reader works with it, through the box's
 // public API: what it shows (a password hidden), the caret, the selection, where
 // each character is, and editing as typing edits. Offsets count the shown text's
-// characters; rectangles and points are on the screen.
+// characters, and every offset given lies in 0..length of that text (the box's
+// interface clamps a client's before they come here); rectangles and points are
+// on the screen.
 class BoxText {
 public:
     virtual ~BoxText() = default;
@@ -37,8 +39,8 @@ public:
     // The line the box shows `offset` on: [start, end), its line break included.
     virtual std::pair<int, int> lineAt(int offset) const = 0;
 
-    // Replaces [start, end) with `text` as typing over a selection does; nothing
-    // in a read-only box.
+    // Replaces [start, end), start <= end, with `text` as typing over a selection
+    // does, whatever the user has selected; nothing in a read-only box.
     virtual void replace(int start, int end, const QString& text) = 0;
     virtual void setWholeText(const QString& text) = 0;
 };

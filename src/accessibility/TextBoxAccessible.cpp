@@ -1,6 +1,7 @@
 #include "accessibility/TextBoxAccessible.h"
 
 #include "accessibility/BoxText.h"
+#include "accessibility/ClampedOffsets.h"
 #include "accessibility/LinkedAccessible.h"
 #include "accessibility/TextLines.h"
 #include "accessibility/TextSegments.h"
@@ -17,7 +18,9 @@ namespace {
 
 // A text box as Qt presents one (role, name, states, the text as its value, a
 // placeholder as its description), with a text and an editable text interface
-// of the program's own, built on the box's public API.
+// of the program's own, built on the box's public API. Every offset a client
+// sends is clamped as it arrives (ClampedOffsets.h), the same for every kind of
+// box: the box's text only ever sees offsets inside it.
 class TextBoxAccessible : public LinkedWidgetAccessible,
                           public SegmentingText,
                           public QAccessibleEditableTextInterface {
@@ -68,13 +71,10 @@ public:
     }
 
     // The text.
-    QString text(int start, int end) const override
-    {
-        return start <= end ? box_->text().mid(start, end - start) : QString();
-    }
+    QString text(int start, int end) const override { return clampedText(box_->text(), start, end); }
     int characterCount() const override { return int(box_->text().size()); }
     int cursorPosition() const override { return box_->caret(); }
-    void setCursorPosition(int position) override { box_->setCaret(position); }
+    void setCursorPosition(int position) override { box_->setCaret(clampedOffset(position, characterCount())); }
 
     void selection(int index, int* start, int* end) const override
     {
@@ -95,18 +95,31 @@ public:
     }
     void setSelection(int index, int start, int end) override
     {
-        if (index == 0)
-            box_->select(start, end);
+        if (index != 0)
+            return;
+        const ClampedRange range(start, end, characterCount());
+        box_->select(range.start, range.end);
     }
 
-    QRect characterRect(int offset) const override { return box_->characterRect(offset); }
+    QRect characterRect(int offset) const override
+    {
+        return box_->characterRect(clampedOffset(offset, characterCount()));
+    }
     int offsetAtPoint(const QPoint& point) const override { return box_->offsetAt(point); }
-    void scrollToSubstring(int start, int end) override { box_->scrollTo(start, end); }
+    void scrollToSubstring(int start, int end) override
+    {
+        const ClampedRange range(start, end, characterCount());
+        box_->scrollTo(range.start, range.end);
+    }
 
     // Editing.
-    void deleteText(int start, int end) override { box_->replace(start, end, QString()); }
-    void insertText(int offset, const QString& text) override { box_->replace(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override { box_->replace(start, end, text); }
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        const ClampedRange range(start, end, characterCount());
+        box_->replace(range.first(), range.last(), text);
+    }
 
 protected:
     // Lines as the box shows them, paragraphs between line breaks, and the whole text.

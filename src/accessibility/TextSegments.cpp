@@ -1,5 +1,7 @@
 #include "accessibility/TextSegments.h"
 
+#include "accessibility/ClampedOffsets.h"
+
 #include <QTextBoundaryFinder>
 
 namespace ldg {
@@ -90,7 +92,8 @@ TextSegment wholeTextRun(int length, int offset)
 
 QString SegmentingText::attributes(int offset, int* startOffset, int* endOffset) const
 {
-    const TextSegment run = wholeTextRun(characterCount(), offset);
+    const int length = characterCount();
+    const TextSegment run = wholeTextRun(length, clampedOffset(offset, length));
     *startOffset = run.start;
     *endOffset = run.end;
     return QString();
@@ -131,11 +134,11 @@ QString SegmentingText::otherSegment(int offset, QAccessible::TextBoundaryType b
 QString SegmentingText::segment(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
                                 int* endOffset) const
 {
+    const int length = characterCount();
     if (offset == -2)
         offset = cursorPosition();
-    else if (offset == -1)
-        offset = characterCount();
-    const auto found = textSegment(text(0, characterCount()), offset, boundary, side);
+    offset = offset == -1 ? length : clampedOffset(offset, length);
+    const auto found = textSegment(text(0, length), offset, boundary, side);
     if (!found)
         return otherSegment(offset, boundary, side, startOffset, endOffset);
     *startOffset = found->start;

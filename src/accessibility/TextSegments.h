@@ -35,7 +35,9 @@ TextSegment wholeTextRun(int length, int offset);
 
 // A text interface whose character, word and sentence segments come from
 // textSegment (Qt 6.4's own never return for a word asked for at the end of a
-// text); offset -2 is the caret. The text has one look: no attributes, one run.
+// text); offset -2 is the caret, -1 the end, and any other offset is clamped into
+// the text (ClampedOffsets.h) before a segment or run is cut. The text has one
+// look: no attributes, one run.
 class SegmentingText : public QAccessibleTextInterface {
 public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,

@@ -8,13 +8,13 @@
 #include "commands/MainCommands.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
+#include "widgets/AccessibleInterfaces.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"
 #include "settings/IniStore.h"
 #include "database/Database.h"
 #include "widgets/MessageBoxes.h"
-#include "accessibility/TextBoxAccessible.h"
 #include "widgets/Twips.h"
 #include "desktop/WindowManagerState.h"
 #include "sorting/SortingPage.h"
@@ -75,7 +75,7 @@ const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     const IniReadPass settingsPass;  // the load's many reads share one parse of the file
-    registerTextBoxAccessible();
+    installAccessibleInterfaces();
     quitRequest_ = new QuitRequestWatch(this);
     new WindowManagerStateWatch(*this, [this] { windowManagerStateChanged(); });
     setWindowTitle(kApplicationTitle);

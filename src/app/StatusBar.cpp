@@ -1,6 +1,6 @@
 #include "app/StatusBar.h"
 
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 
 #include "widgets/Twips.h"
 

@@ -1,7 +1,5 @@
 #include "widgets/ComboList.h"
 
-#include "accessibility/ComboListAccessible.h"
-
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QKeyEvent>
@@ -12,7 +10,6 @@ namespace ldg {
 
 ComboList::ComboList(QWidget* parent) : QComboBox(parent)
 {
-    registerComboListAccessible();
     setFocusPolicy(Qt::ClickFocus);  // no control of the pages is a tab stop
     connect(this, &QComboBox::activated, this, [this](int) { emit clicked(); });
     // Ahead of the drop-down's own filter, which view() sets up.

@@ -1,6 +1,6 @@
 #include "support/AccessibleCensus.h"
 
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,7 @@
 // Test entry: a headless application, so widget tests can build real windows.
 #include "export/ExcelExport.h"
 #include "support/MessageRecorder.h"
+#include "widgets/AccessibleInterfaces.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgora"));
+    // As the main window does, before a test builds a control of its own.
+    ldg::installAccessibleInterfaces();
     // No test launches a spreadsheet program; tests that look at the opening install their own.
     ldg::setWorkbookOpener([](const QString&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);

@@ -4,7 +4,7 @@
 
 #include "app/PageLook.h"
 #include "app/StatusBar.h"
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "widgets/DataGrid.h"
 #include "posting/AmountDialog.h"

@@ -5,11 +5,12 @@
 
 #include "accessibility/TextBoxAccessible.h"
 #include "app/StatusBar.h"
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"
 #include "widgets/MessageBoxes.h"
 #include "support/RealMessageBoxes.h"
+#include "support/ShownText.h"
 #include "support/TestHome.h"
 #include "support/TimeLimit.h"
 
@@ -35,6 +36,9 @@
 
 using namespace ldg;
 using namespace settings_kit;
+using test::selectionOf;
+using test::showText;
+using test::shownText;
 
 namespace {
 
@@ -115,21 +119,6 @@ void askEverything(QAccessibleTextInterface& text, const std::string& box, test:
             EXPECT_TRUE(before.text.isEmpty() || before.end == at.start) << what;
             EXPECT_TRUE(after.text.isEmpty() || after.start == at.end) << what;
         }
-}
-
-bool showText(QWidget* box, const QString& text)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setText(text);
-    else if (auto* view = qobject_cast<QPlainTextEdit*>(box))
-        view->setPlainText(text);
-    else if (auto* richView = qobject_cast<QTextEdit*>(box))
-        richView->setPlainText(text);
-    else if (auto* panel = qobject_cast<StatusPanel*>(box))
-        panel->setText(text);
-    else
-        return false;
-    return true;
 }
 
 QAccessibleTextInterface* textOf(QObject* object)
@@ -404,28 +393,6 @@ TEST(AccessibleText, ATextBoxKeepsQtsOwnInterface)
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
-namespace {
-
-int caretOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->cursorPosition();
-    if (auto* view = qobject_cast<QPlainTextEdit*>(box))
-        return view->textCursor().position();
-    return qobject_cast<QTextEdit*>(box)->textCursor().position();
-}
-
-QString textOfBox(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->text();
-    if (auto* view = qobject_cast<QPlainTextEdit*>(box))
-        return view->toPlainText();
-    return qobject_cast<QTextEdit*>(box)->toPlainText();
-}
-
-}  // namespace
-
 // Each kind of text box gives a screen reader its role, name, states and text,
 // in one run of attributes, and lets it move the caret, select and, unless the
 // box is read-only, change the text as typing does; every character's place on
@@ -470,7 +437,7 @@ TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
         {readOnlyView, "Detail", "", false, true, true, false, false},
     };
     for (const auto& c : boxes) {
-        const QString shown = textOfBox(c.box);
+        const QString shown = shownText(c.box);
         SCOPED_TRACE(shown.toStdString());
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(c.box);
         ASSERT_TRUE(node && node->textInterface() && node->editableTextInterface());
@@ -505,7 +472,7 @@ TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
         if (read.isEmpty())
             continue;
         text->setCursorPosition(2);
-        EXPECT_EQ(caretOf(c.box), 2);
+        EXPECT_EQ(selectionOf(c.box).second, 2);
         EXPECT_EQ(text->cursorPosition(), 2);
         text->setSelection(0, 1, 3);
         int start = -1, end = -1;
@@ -520,7 +487,7 @@ TEST(AccessibleText, EachKindOfBoxIsReadSelectedAndEditedThroughItsInterface)
         editing->insertText(2, "yz");
         editing->deleteText(int(shown.size()), int(shown.size()) + 1);
         const QString edited = QString(shown).replace(0, 1, "X").insert(2, "yz").remove(int(shown.size()), 1);
-        EXPECT_EQ(textOfBox(c.box), c.readOnly ? shown : edited);
+        EXPECT_EQ(shownText(c.box), c.readOnly ? shown : edited);
     }
 }
 

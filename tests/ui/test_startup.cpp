@@ -6,7 +6,7 @@
 // the settings file and the database leave them.
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

@@ -3,7 +3,7 @@
 #include "app/Account.h"
 #include "app/Form1.h"
 #include "app/StatusBar.h"
-#include "app/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 #include "currency/CurrencyDisplay.h"
 #include "widgets/DataGrid.h"
 #include "sorting/SortStatements.h"

@@ -1,4 +1,4 @@
-#include "accessibility/ComboListAccessible.h"
+#include "widgets/ComboListAccessible.h"
 
 #include "widgets/ComboList.h"
 
@@ -70,19 +70,13 @@ private:
     ComboList* list() const { return static_cast<ComboList*>(object()); }
 };
 
+}  // namespace
+
 QAccessibleInterface* comboListAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(ComboList::staticMetaObject.className()))
         return new ComboListAccessible(static_cast<ComboList*>(object));
     return nullptr;
-}
-
-}  // namespace
-
-void registerComboListAccessible()
-{
-    static const bool registered = (QAccessible::installFactory(comboListAccessible), true);
-    Q_UNUSED(registered);
 }
 
 }  // namespace ldg
