@@ -3,6 +3,7 @@
 // stands for the nearest end of the text, and a call does what it does there.
 // The ends INT_MIN and INT_MAX make the sanitizers catch arithmetic that
 // overflows; an edit that turned to the user's selection shows in the text.
+// A change of the whole text is judged here too, against the same kinds.
 #include "support/ShownText.h"
 #include "support/TestHome.h"
 #include "widgets/StatusPanel.h"
@@ -239,5 +240,18 @@ TEST(AccessibleOffsets, AnEditOutOfRangeActsAtTheNearestEndOnly)
             else
                 EXPECT_EQ(selectionOf(text), std::pair(QString(), c.lineCaret)) << what;
         }
+    }
+}
+
+// A client may also change the whole text at once (AT-SPI's text value): a box
+// the user can edit takes it, a read-only box and a status panel keep theirs.
+TEST(AccessibleOffsets, AWholeTextChangeReachesOnlyTheBoxesTheUserCanEdit)
+{
+    test::TestHome home;
+    EveryKindOfText texts;
+    for (QWidget* text : texts.all()) {
+        texts.reset(text);
+        QAccessible::queryAccessibleInterface(text)->setText(QAccessible::Value, "new");
+        EXPECT_EQ(shownText(text).toStdString(), (texts.isEditable(text) ? "new" : kShown).toStdString()) << nameOf(text);
     }
 }
