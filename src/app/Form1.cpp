@@ -1,8 +1,8 @@
-#include "app/Form1.h"
+#include "window/Form1.h"
 
-#include "app/PageLook.h"
+#include "window/PageLook.h"
 #include "app/QuitRequest.h"
-#include "app/StatusBar.h"
+#include "window/StatusBar.h"
 #include "app/TabSwitch.h"
 #include "app/Toolbar.h"
 #include "commands/MainCommands.h"

@@ -1,7 +1,7 @@
 #include "commands/MainCommands.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "commands/AccountCommands.h"
 #include "commands/CompactAndRestart.h"
 #include "commands/Navigation.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "advanced_search/QueryPage.h"
-#include "app/Account.h"
+#include "window/Account.h"
 #include "app/VisualSettings.h"
 #include "currency/CurrencyTimer.h"
 
