@@ -14,6 +14,7 @@
 #include "BenchSupport.h"
 #include "window/Form1.h"
 #include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "settings/AppPaths.h"
 #include "database/Database.h"
 #include "settings/IniStore.h"

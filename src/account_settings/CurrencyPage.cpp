@@ -7,6 +7,7 @@
 #include "window/Account.h"
 #include "window/Form1.h"
 #include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "widgets/ComboList.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TypingLimit.h"

@@ -6,6 +6,7 @@
 #include "window/Account.h"
 #include "window/Form1.h"
 #include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 

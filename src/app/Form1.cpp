@@ -5,7 +5,11 @@
 #include "window/StatusBar.h"
 #include "app/TabSwitch.h"
 #include "app/Toolbar.h"
+#include "app/VisualSettings.h"
 #include "commands/MainCommands.h"
+#include "account_settings/SettingsPages.h"
+#include "advanced_search/QueryPage.h"
+#include "currency/CurrencyTimer.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "widgets/ComboList.h"
@@ -18,6 +22,7 @@
 #include "widgets/Twips.h"
 #include "desktop/WindowManagerState.h"
 #include "sorting/SortingPage.h"
+#include "search/SearchPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 
 #include "window/Account.h"
 #include "window/StatusBar.h"
+#include "app/VisualSettings.h"
 #include "settings/AppPaths.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

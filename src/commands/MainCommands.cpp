@@ -6,6 +6,7 @@
 #include "commands/CompactAndRestart.h"
 #include "commands/Navigation.h"
 #include "commands/OutsidePrograms.h"
+#include "advanced_search/QueryPage.h"
 #include "editor/RecordEditor.h"
 #include "widgets/MessageBoxes.h"
 #include "posting/StockPosting.h"

@@ -2,6 +2,7 @@
 
 #include "window/Form1.h"
 #include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "commands/ActiveAccount.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

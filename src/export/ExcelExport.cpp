@@ -3,6 +3,7 @@
 #include "window/Account.h"
 #include "window/Form1.h"
 #include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "export/RecordExport.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

@@ -2,6 +2,7 @@
 // Driving the settings pages through their real controls.
 #include "window/Account.h"
 #include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
 #include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "settings/IniStore.h"

@@ -1,6 +1,7 @@
 // The currency display: each tick of the currency timer writes status panels 2 and
 // 3 from the shown account's two slots and its grid's current record.
 #include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
 #include "window/StatusBar.h"
 #include "currency/CurrencyDisplay.h"
 #include "widgets/ComboList.h"

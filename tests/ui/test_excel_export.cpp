@@ -4,6 +4,7 @@
 // workbooks left unfinished.
 #include "app/Entry.h"
 #include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
 #include "window/StatusBar.h"
 #include "export/ExcelExport.h"
 #include "settings/AppPaths.h"

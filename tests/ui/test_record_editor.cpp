@@ -1,6 +1,7 @@
 // The record editor: opening in each mode, saving, deleting, its keys and its
 // refusals, driven through its real controls.
 #include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
 #include "window/StatusBar.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
