@@ -8,7 +8,7 @@
 // The two compactions run in turns after one warm-up each; the figures are the medians.
 
 #include "BenchSupport.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "commands/Compaction.h"
 #include "commands/MainCommands.h"
 #include "database/DataSource.h"

@@ -12,8 +12,9 @@
 // Each row runs in a child process of its own, since a process has one platform.
 
 #include "BenchSupport.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "settings/AppPaths.h"
 #include "database/Database.h"
 #include "settings/IniStore.h"

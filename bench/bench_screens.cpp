@@ -15,7 +15,7 @@
 // It runs headless (QT_QPA_PLATFORM=offscreen) unless a platform is set.
 
 #include "BenchSupport.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "settings/AppPaths.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

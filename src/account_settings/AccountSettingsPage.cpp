@@ -2,13 +2,13 @@
 // and the page lays itself out for that kind.
 #include "account_settings/SettingsParts.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/FocusedText.h"
 #include "widgets/TypingLimit.h"
-#include "app/PageLook.h"
+#include "window/PageLook.h"
 
 #include <QLineEdit>
 #include <QLocale>

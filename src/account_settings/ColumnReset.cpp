@@ -4,9 +4,9 @@
 #include "account_settings/SettingsParts.h"
 
 #include "advanced_search/QueryPage.h"
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "search/SearchPage.h"

@@ -3,9 +3,10 @@
 #include "account_settings/SettingsPages.h"
 #include "account_settings/SettingsParts.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 

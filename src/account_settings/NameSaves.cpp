@@ -5,8 +5,8 @@
 #include "account_settings/SettingsParts.h"
 
 #include "advanced_search/QueryPage.h"
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/MessageBoxes.h"

@@ -1,8 +1,8 @@
 #include "account_settings/SettingsPages.h"
 
 #include "account_settings/SettingsParts.h"
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 

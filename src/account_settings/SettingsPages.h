@@ -1,46 +1,14 @@
 #pragma once
+// The pages' controls (AccountSettingsControls, InputOutputControls,
+// CurrencyControls) are held by the table of accounts.
+#include "window/PageControls.h"
+
 #include <QString>
-
-#include <array>
-
-class QLineEdit;
-class QPushButton;
 
 namespace ldg {
 
-class ComboList;
 class Form1;
 struct Account;
-
-// The controls of one account's "Account Settings" page (inner page 1).
-struct AccountSettingsControls {
-    ComboList* kind = nullptr;          // Combo2, Combo6, Combo11: what is to be changed
-    ComboList* column = nullptr;        // Combo5, Combo10, Combo12: "(1) First Table".."(20) Twentieth Table"
-    QLineEdit* nameBox = nullptr;       // Text46, Text48, Text50
-    QLineEdit* widthBox = nullptr;      // Text47, Text49, Text51
-    QPushButton* saveNames = nullptr;   // Command3, Command29, Command30
-    QPushButton* saveWidths = nullptr;  // Command4, Command5, Command6
-};
-
-// The controls of one account's "Input - Output Settings" page (inner page 2).
-struct InputOutputControls {
-    ComboList* list = nullptr;     // Ino1..Ino3: list index = the stock column (0 = none)
-    QPushButton* save = nullptr;   // Inob1..Inob3
-};
-
-// One currency slot's four boxes.
-struct CurrencySlotBoxes {
-    ComboList* table = nullptr;      // Table box: 0 "No Currency", k = column k
-    QLineEdit* title = nullptr;      // Title box
-    QLineEdit* rate = nullptr;       // Currency Value box
-    ComboList* operation = nullptr;  // Mathematical Process box: " * " or " / "
-};
-
-// The controls of one account's "Currency Settings" page (inner page 4).
-struct CurrencyControls {
-    std::array<CurrencySlotBoxes, 2> slot;  // slot[0]: slot 1 (c..), slot[1]: slot 2 (u..)
-    QPushButton* save = nullptr;            // curbut, curbutt, curbuttt
-};
 
 // Builds and wires the account's settings pages (inner pages 1, 2 and 4).
 void BuildSettingsPages(Form1& form, Account& account);

@@ -1,7 +1,7 @@
 #include "account_settings/SettingsParts.h"
 #include "account_settings/SettingsPages.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>

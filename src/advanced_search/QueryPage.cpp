@@ -4,8 +4,8 @@
 
 #include "advanced_search/FilterQuery.h"
 #include "advanced_search/QueryPageHandlers.h"
-#include "app/Form1.h"
-#include "app/PageLook.h"
+#include "window/Form1.h"
+#include "window/PageLook.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DialogLook.h"

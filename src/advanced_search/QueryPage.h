@@ -1,36 +1,15 @@
 #pragma once
-#include <array>
+// The page's controls (QueryControls) are held by the main window.
+#include "window/PageControls.h"
 
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QString;
 class QWidget;
 
 namespace ldg {
 
-class ComboList;
 class Form1;
 struct Account;
-
-// The controls of the "Advanced Searching" page (main tab 3); its grid is
-// Form1::DataGrid4. The page keeps all its state in these controls: a box's match
-// mode in its tooltip, the active box in Frame2's title.
-struct QueryControls {
-    QGroupBox *Frame1 = nullptr, *Frame4 = nullptr, *Frame3 = nullptr;  // account, query, count
-    QGroupBox *Frame34 = nullptr, *Frame35 = nullptr;                    // filter sort type, column
-    QGroupBox* Frame2 = nullptr;  // the filter boxes; its title marks the active box
-    ComboList* Combo7 = nullptr;  // the account list: "Select For Accounts !"
-    ComboList* Combo8 = nullptr;  // the match modes: "Select For Queries !"
-    ComboList* r1 = nullptr;      // the filter sort type
-    ComboList* r2 = nullptr;      // the filter sort column; its tag holds the field
-    QLineEdit* Text11 = nullptr;  // the record count box
-    QPushButton* clbox = nullptr;     // "Clear Active Box" (F11)
-    QPushButton* clquer = nullptr;    // "Clear Queries"
-    QPushButton* Command7 = nullptr;  // "Clear All Boxes" (F12)
-    QPushButton* Command8 = nullptr;  // "Find Records" (Enter)
-    std::array<QLineEdit*, 10> se{};  // se1..se10: the patterns of fields a1..a10
-};
 
 // Builds and wires the page's controls on `page`.
 void BuildQueryPage(Form1& form, QWidget* page);

@@ -4,7 +4,7 @@
 
 #include "advanced_search/FilterQuery.h"
 #include "advanced_search/QueryPage.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "sorting/SortStatements.h"

@@ -1,6 +1,6 @@
 #include "app/Entry.h"
 
-#include "app/MainWindowHost.h"
+#include "window/MainWindowHost.h"
 #include "commands/Compaction.h"
 #include "export/RecordExport.h"
 #include "settings/AppPaths.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/MainWindowHost.h"
+#include "window/MainWindowHost.h"
 
 #include <memory>
 

@@ -1,11 +1,15 @@
-#include "app/Form1.h"
+#include "window/Form1.h"
 
-#include "app/PageLook.h"
+#include "window/PageLook.h"
 #include "app/QuitRequest.h"
-#include "app/StatusBar.h"
+#include "window/StatusBar.h"
 #include "app/TabSwitch.h"
 #include "app/Toolbar.h"
+#include "app/VisualSettings.h"
 #include "commands/MainCommands.h"
+#include "account_settings/SettingsPages.h"
+#include "advanced_search/QueryPage.h"
+#include "currency/CurrencyTimer.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "widgets/AccessibleInterfaces.h"
@@ -18,6 +22,7 @@
 #include "widgets/Twips.h"
 #include "desktop/WindowManagerState.h"
 #include "sorting/SortingPage.h"
+#include "search/SearchPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,10 +1,11 @@
 // The main window's load: the program's one set-up pass. It reads each settings
 // key once, in a fixed order, applies it to the controls, and ends by loading
 // account 1 in its saved order. It writes nothing to the settings file.
-#include "app/Form1.h"
+#include "window/Form1.h"
 
-#include "app/Account.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/StatusBar.h"
+#include "app/VisualSettings.h"
 #include "settings/AppPaths.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "app/TabSwitch.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "app/Toolbar.h"
 #include "account_settings/SettingsPages.h"
 #include "widgets/DataGrid.h"

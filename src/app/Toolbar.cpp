@@ -1,6 +1,6 @@
 #include "app/Toolbar.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/VisualSettings.h"
 
 #include "account_settings/SettingsParts.h"
-#include "app/Form1.h"
-#include "app/PageLook.h"
+#include "window/Form1.h"
+#include "window/PageLook.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "settings/IniStore.h"

@@ -1,27 +1,17 @@
 #pragma once
+// The page's controls (VisualControls) are held by the main window.
+#include "window/PageControls.h"
+
 #include <QColor>
 #include <QString>
 
 #include <optional>
 
-class QPushButton;
 class QWidget;
 
 namespace ldg {
 
-class ComboList;
 class Form1;
-
-// The controls of the "Visual Settings" page (main tab 4); its transparency list
-// is Form1::Combo18.
-struct VisualControls {
-    ComboList* Combo13 = nullptr;  // "Font Type"
-    ComboList* Combo14 = nullptr;  // "Font Size"
-    ComboList* Combo15 = nullptr;  // "Font Color"
-    ComboList* Combo16 = nullptr;  // "Font Effect"
-    ComboList* Combo17 = nullptr;  // "Background Color"
-    QPushButton* Command18 = nullptr;  // "Save All Visual Changes"
-};
 
 // Builds and wires the page's six lists and its save button on `page`.
 void BuildVisualSettingsPage(Form1& form, QWidget* page);

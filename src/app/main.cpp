@@ -1,5 +1,5 @@
 #include "app/Entry.h"
-#include "app/MainWindowHost.h"
+#include "window/MainWindowHost.h"
 #include "settings/AppPaths.h"
 #include "desktop/SingleInstance.h"
 

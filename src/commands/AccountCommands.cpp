@@ -1,7 +1,7 @@
 #include "commands/AccountCommands.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "export/ExcelExport.h"

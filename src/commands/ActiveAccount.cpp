@@ -1,6 +1,6 @@
 #include "commands/ActiveAccount.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 
 #include <QTabWidget>

@@ -1,7 +1,7 @@
 #include "commands/CompactAndRestart.h"
 
-#include "app/Form1.h"
-#include "app/MainWindowHost.h"
+#include "window/Form1.h"
+#include "window/MainWindowHost.h"
 #include "commands/Compaction.h"
 #include "settings/AppPaths.h"
 #include "widgets/MessageBoxes.h"

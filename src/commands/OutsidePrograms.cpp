@@ -1,6 +1,6 @@
 #include "commands/OutsidePrograms.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,8 @@
 #include "currency/CurrencyDisplay.h"
 
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "commands/ActiveAccount.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

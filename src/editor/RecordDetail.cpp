@@ -1,6 +1,6 @@
 #include "editor/RecordDetail.h"
 
-#include "app/Account.h"
+#include "window/Account.h"
 #include "widgets/DataGrid.h"
 #include "database/Database.h"
 #include "widgets/MessageBoxes.h"

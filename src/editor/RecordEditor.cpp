@@ -1,7 +1,7 @@
 #include "editor/RecordEditor.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "widgets/ComboList.h"

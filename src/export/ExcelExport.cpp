@@ -1,8 +1,9 @@
 #include "export/ExcelExport.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
+#include "currency/CurrencyTimer.h"
 #include "export/RecordExport.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

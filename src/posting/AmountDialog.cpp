@@ -1,7 +1,7 @@
 #include "posting/AmountDialog.h"
 
 #include "advanced_search/QueryPage.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

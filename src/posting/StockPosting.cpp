@@ -1,6 +1,6 @@
 #include "posting/StockPosting.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "commands/ActiveAccount.h"
 #include "editor/RecordDetail.h"
 #include "widgets/ComboList.h"

@@ -1,7 +1,7 @@
 #include "search/RecordSearch.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

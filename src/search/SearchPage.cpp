@@ -2,9 +2,9 @@
 // the "Search Record" button, built from one table of the three accounts' names.
 #include "search/SearchPage.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/PageLook.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/PageLook.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/FocusedText.h"

@@ -1,21 +1,13 @@
 #pragma once
+// The page's controls (SearchControls) are held by the table of accounts.
+#include "window/PageControls.h"
 
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace ldg {
 
-class ComboList;
 class Form1;
 struct Account;
-
-// The controls of one account's "Search Record" page (inner page 0).
-struct SearchControls {
-    ComboList* column = nullptr;   // Combo1, Combo3, Combo4: the search column list
-    QLineEdit* box = nullptr;      // Search1..Search3
-    QPushButton* find = nullptr;   // Command15..Command17
-};
 
 // Builds and wires the account's "Search Record" page on `page`.
 void BuildSearchPage(Form1& form, Account& account, QWidget* page);

@@ -1,9 +1,9 @@
 #include "sorting/SortingPage.h"
 
 #include "account_settings/SettingsParts.h"
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/PageLook.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/PageLook.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "settings/IniStore.h"

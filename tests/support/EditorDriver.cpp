@@ -1,8 +1,8 @@
 #include "support/EditorDriver.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "editor/RecordEditor.h"
 
 #include <QApplication>

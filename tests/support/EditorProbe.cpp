@@ -1,7 +1,7 @@
 #include "support/EditorProbe.h"
 
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "editor/RecordEditor.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the "Advanced Searching" page the way a user does.
 #include "advanced_search/QueryPage.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 
 #include <QApplication>

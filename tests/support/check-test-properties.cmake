@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.22)
 # Fails unless every test that ctest knows in BUILD_DIR has a time limit and the
 # environment it was given: the sanitizer's options everywhere, and the offscreen
 # platform for all but those named in NOT_OFFSCREEN (comma-separated): a test that
-# brings its own display, and this check.
+# brings its own display, and the checks that run no program of ours.
 # A list passed to gtest_discover_tests(PROPERTIES ...) reaches ctest cut into
 # separate arguments, which silently drops what follows its first item.
 execute_process(COMMAND "${CTEST}" --show-only=json-v1

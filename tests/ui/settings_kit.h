@@ -1,8 +1,9 @@
 #pragma once
 // Driving the settings pages through their real controls.
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
+#include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "settings/IniStore.h"
 #include "support/MessageRecorder.h"

@@ -2,8 +2,8 @@
 // of the controls that show no label: names, roles, texts and change events.
 #include "settings_kit.h"
 
-#include "app/PageLook.h"
-#include "app/StatusBar.h"
+#include "window/PageLook.h"
+#include "window/StatusBar.h"
 #include "widgets/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "widgets/DataGrid.h"

@@ -4,7 +4,7 @@
 #include "settings_kit.h"
 
 #include "accessibility/TextBoxAccessible.h"
-#include "app/StatusBar.h"
+#include "window/StatusBar.h"
 #include "widgets/StatusPanel.h"
 #include "editor/RecordEditor.h"
 #include "posting/AmountDialog.h"

@@ -2,8 +2,8 @@
 // answers its neighbours (focused child, parent, children, child at a point,
 // index of a child, relations) at once, whether its window is active, behind a
 // box or a box not active, and always with the one object of each widget.
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "editor/RecordEditor.h"
 #include "widgets/MessageBoxes.h"
 #include "support/EditorDriver.h"

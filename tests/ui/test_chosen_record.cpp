@@ -1,8 +1,8 @@
 // Every command acts on the record the user chose, or refuses: when the rest of
 // a loading result cannot be read, and when another program changed the record
 // after the editor showed it.
-#include "app/Account.h"
-#include "app/Form1.h"
+#include "window/Account.h"
+#include "window/Form1.h"
 #include "editor/RecordDetail.h"
 #include "editor/RecordEditor.h"
 #include "widgets/ComboList.h"

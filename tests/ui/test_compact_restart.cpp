@@ -1,9 +1,9 @@
 // " Compact and Repair Database ": the main window is unloaded, the database file
 // compacted and the window loaded anew, under the owner that outlives it.
 #include "app/Entry.h"
-#include "app/Form1.h"
-#include "app/MainWindowHost.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/MainWindowHost.h"
+#include "window/StatusBar.h"
 #include "commands/Compaction.h"
 #include "commands/MainCommands.h"
 #include "settings/AppPaths.h"

@@ -1,7 +1,8 @@
 // The currency display: each tick of the currency timer writes status panels 2 and
 // 3 from the shown account's two slots and its grid's current record.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
+#include "window/StatusBar.h"
 #include "currency/CurrencyDisplay.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

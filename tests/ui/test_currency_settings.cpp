@@ -2,6 +2,8 @@
 // the save and the revert of unsaved edits.
 #include "settings_kit.h"
 
+#include "account_settings/SettingsPages.h"
+
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

@@ -3,8 +3,9 @@
 // timers while it runs and after it, its failures, and the start's cleanup of
 // workbooks left unfinished.
 #include "app/Entry.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
+#include "window/StatusBar.h"
 #include "export/ExcelExport.h"
 #include "settings/AppPaths.h"
 #include "widgets/DataGrid.h"

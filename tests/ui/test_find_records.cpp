@@ -1,6 +1,6 @@
 // "Find Records" on the "Advanced Searching" page, and the query grid's record detail.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"
 #include "support/ControlDriver.h"

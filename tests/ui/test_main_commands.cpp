@@ -1,9 +1,9 @@
 // The main window's keys through the real window: the record editor keys, which
 // keys go on to the control with the focus, no commands under a modal window, and
 // the quit question.
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "commands/MainCommands.h"
 #include "editor/RecordEditor.h"
 #include "widgets/ComboList.h"

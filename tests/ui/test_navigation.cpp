@@ -1,8 +1,8 @@
 // First, Back, Next and Last through the keys and the toolbar's entries: the
 // current record of the shown result and the messages at its ends.
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "commands/MainCommands.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

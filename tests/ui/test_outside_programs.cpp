@@ -1,5 +1,5 @@
 // The text editor, the calculator and the home page from the toolbar.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "commands/MainCommands.h"
 #include "commands/OutsidePrograms.h"
 #include "support/MessageRecorder.h"

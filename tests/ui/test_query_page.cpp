@@ -1,6 +1,6 @@
 // The "Advanced Searching" page: start-up, account choice, reset, filter boxes,
 // match modes and filter sort.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"
 #include "widgets/TypingLimit.h"

@@ -1,5 +1,5 @@
 // The record detail message, shown by a double click on an account grid.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "editor/RecordDetail.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

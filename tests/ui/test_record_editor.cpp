@@ -1,7 +1,8 @@
 // The record editor: opening in each mode, saving, deleting, its keys and its
 // refusals, driven through its real controls.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
+#include "window/StatusBar.h"
 #include "currency/CurrencyDisplay.h"
 #include "editor/RecordDetail.h"
 #include "editor/RecordEditor.h"

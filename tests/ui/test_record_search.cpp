@@ -1,7 +1,7 @@
 // "Search Record" of the three accounts: the records found, their order, the
 // count, the warnings and where the focus goes, driven through the page's controls.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

@@ -1,6 +1,6 @@
 // "Sort All Records" on the three accounts' sorting pages.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

@@ -1,6 +1,6 @@
 // Each account's "Search Record" page: its controls, the column list filled at
 // start-up, a choice in it, and its guard against typing.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Twips.h"

@@ -1,7 +1,7 @@
 // One running copy: a second start is refused while the first runs, and a lock
 // left behind by a copy that died does not block the next start.
 #include "app/Entry.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "settings/AppPaths.h"
 #include "desktop/SingleInstance.h"
 #include "support/MessageRecorder.h"

@@ -1,7 +1,7 @@
 // The "Record Sorting Settings" page: choosing a sort type and a sort column, the
 // column's field in the list's tag, and the save.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "settings_kit.h"

@@ -4,8 +4,8 @@
 #include "settings/IniStore.h"
 // The main window's load: names, captions, widths, sort lists and account 1 as
 // the settings file and the database leave them.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"

@@ -1,8 +1,8 @@
 // Status messages and their expiry, the resolution and lock panels, the window's
 // sizes and layout, and the quit question.
-#include "app/Account.h"
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Account.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "widgets/StatusPanel.h"
 #include "currency/CurrencyDisplay.h"
 #include "widgets/DataGrid.h"

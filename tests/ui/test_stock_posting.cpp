@@ -1,6 +1,6 @@
 // Stock posting: the single-step commands and the amount dialogs change the stock
 // column of the active account's current record, driven through the real controls.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

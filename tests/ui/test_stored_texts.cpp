@@ -1,7 +1,7 @@
 // Texts as the database stores them, whatever they begin with: a leading U+FEFF
 // is a character of the text, not a byte order mark, in every view, in the
 // workbook and through a Save.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "editor/RecordEditor.h"
 #include "export/ExcelExport.h"
 #include "widgets/DataGrid.h"

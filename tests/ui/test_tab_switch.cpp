@@ -1,7 +1,8 @@
 // Switching the main tab: toolbar states, bound grids, the account reloaded in
 // the order its sorting page shows, and unsaved currency edits thrown away.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "currency/CurrencyTimer.h"
+#include "window/StatusBar.h"
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"
 #include "database/RecordQuery.h"

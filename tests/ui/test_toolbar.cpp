@@ -1,5 +1,5 @@
 // The main window's toolbar: its 24 buttons in order, their tooltips and images.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
 

@@ -1,7 +1,7 @@
 // The "Visual Settings" page: the grids' stored look at start-up, a pick applied
 // to all four grids, the save, and the window's transparency level.
-#include "app/Form1.h"
-#include "app/StatusBar.h"
+#include "window/Form1.h"
+#include "window/StatusBar.h"
 #include "app/VisualSettings.h"
 #include "widgets/DataGrid.h"
 #include "settings_kit.h"

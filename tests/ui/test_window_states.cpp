@@ -4,7 +4,7 @@
 // the amount dialog keeps the keyboard after it was dragged.
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
-#include "app/Form1.h"
+#include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "database/DataSource.h"
 #include "desktop/WindowManagerState.h"

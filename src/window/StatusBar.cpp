@@ -1,4 +1,4 @@
-#include "app/StatusBar.h"
+#include "window/StatusBar.h"
 
 #include "widgets/StatusPanel.h"
 

@@ -1,4 +1,4 @@
-#include "app/Account.h"
+#include "window/Account.h"
 
 #include "widgets/DataGrid.h"
 #include "database/DataSource.h"

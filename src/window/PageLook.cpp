@@ -1,4 +1,4 @@
-#include "app/PageLook.h"
+#include "window/PageLook.h"
 
 #include "widgets/DialogLook.h"
 #include "widgets/Twips.h"

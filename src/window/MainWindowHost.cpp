@@ -1,6 +1,6 @@
-#include "app/MainWindowHost.h"
+#include "window/MainWindowHost.h"
 
-#include "app/Form1.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 

@@ -1,7 +1,6 @@
 #pragma once
-#include "account_settings/SettingsPages.h"
 #include "database/RecordQuery.h"
-#include "search/SearchPage.h"
+#include "window/PageControls.h"
 
 #include <QString>
 

@@ -1,8 +1,6 @@
 #pragma once
-#include "advanced_search/QueryPage.h"
-#include "app/Account.h"
-#include "app/VisualSettings.h"
-#include "currency/CurrencyTimer.h"
+#include "window/Account.h"
+#include "window/PageControls.h"
 
 #include <QMainWindow>
 
@@ -18,6 +16,7 @@ class QToolBar;
 namespace ldg {
 
 class ComboList;
+class CurrencyTimer;
 class DataGrid;
 class DataSource;
 class Database;
@@ -28,6 +27,8 @@ class StatusBar;
 // The main window. It owns every control of the pages and the three accounts' data
 // sources; controls keep their design names as object names and members. The
 // constructor runs the load (`Form_Load`), the program's one set-up pass.
+// Declared below the pages, so that every page's handlers reach it; it is built,
+// wired and loaded on top of them, in app/ (Form1.cpp, FormLoad.cpp).
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
