@@ -1,7 +1,7 @@
 #include "accessibility/TextBoxAccessible.h"
 
 #include "accessibility/BoxText.h"
-#include "accessibility/LinkedAccessible.h"
+#include "accessibility/LabelLink.h"
 #include "accessibility/TextLines.h"
 #include "accessibility/TextSegments.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include "widgets/ButtonIcons.h"
-#include "accessibility/LabelledAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 #include "accessibility/TextBoxAccessible.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The label link between two widgets (a box's focused button and its text): both
 // ends report it, and a linked label or button still gives a screen reader all
 // that Qt's own interface gives it.
-#include "accessibility/LabelledAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 #include "support/TestHome.h"
 
 #include <QAccessible>

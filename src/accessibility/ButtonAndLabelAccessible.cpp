@@ -1,6 +1,6 @@
-#include "accessibility/LabelledAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 
-#include "accessibility/LinkedAccessible.h"
+#include "accessibility/LabelLink.h"
 #include "accessibility/TextBoxAccessible.h"
 
 #include <QAccessible>
