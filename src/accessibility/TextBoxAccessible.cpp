@@ -2,7 +2,7 @@
 
 #include "accessibility/BoxText.h"
 #include "accessibility/ClampedOffsets.h"
-#include "accessibility/LinkedAccessible.h"
+#include "accessibility/LabelLink.h"
 #include "accessibility/TextLines.h"
 #include "accessibility/TextSegments.h"
 

@@ -6,8 +6,20 @@ namespace ldg {
 
 void focusWithText(QLineEdit* box, const QString& text)
 {
-    box->setFocus();
-    box->setText(text);
+    if (box->text() == text) {
+        box->setFocus();
+        return;
+    }
+    // The text goes in as an edit, whose change is announced before the box
+    // counts it as changed; the focus moves then, before the caret's move is
+    // announced. (A new text set whole announces the caret's move first.)
+    const QMetaObject::Connection focus =
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setFocus(); }, Qt::SingleShotConnection);
+    box->setSelection(0, int(box->text().size()));
+    box->insert(text);
+    QObject::disconnect(focus);
+    box->setFocus();  // also where the box refused the text
+    box->setModified(false);  // written by the program, not typed
 }
 
 }  // namespace ldg

@@ -1,8 +1,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include "widgets/ButtonIcons.h"
-#include "accessibility/LabelledAccessible.h"
-#include "accessibility/TextBoxAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -39,9 +38,22 @@ MessageResponder& responder()
 // screen reader has handled the click, and is then taken for the window clicked in,
 // unannounced; the focus on its button is heard whatever the order. The box itself
 // is heard by its title alone.
+//
+// A screen reader asks again about the objects it was told of: each keeps the
+// interface it was announced by while the box lives. The text and the button are
+// linked before they are shown, through interfaces that report the link from the
+// first (Qt announces a label or button already by its first text).
 class MessageWindow : public QMessageBox {
 public:
-    explicit MessageWindow(QWidget* parent) : QMessageBox(parent) { registerTextBoxAccessible(); }
+    explicit MessageWindow(QWidget* parent) : QMessageBox(parent) { reportLabelLinksIn(this); }
+
+    void setVisible(bool visible) override
+    {
+        // Qt shows, and announces, the box's children before the box's own show event.
+        if (visible && !isVisible())
+            setAccessibleLabel(defaultButton(), textLabel());
+        QMessageBox::setVisible(visible);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -51,13 +63,9 @@ protected:
             return;
         }
         keepTitleWhole();
-        QLabel* label = textLabel();
-        setAccessibleLabel(defaultButton(), label);  // before the box is announced
         QMessageBox::showEvent(event);  // sizes the box to its text and places it
-        if (QWidget* view = fitScreen(label)) {
+        if (fitScreen(textLabel()))
             adjustPosition(parentWidget());
-            setAccessibleLabel(defaultButton(), view);
-        }
     }
 
 private:
@@ -117,6 +125,7 @@ private:
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         view->setPlainText(text());
         view->setAccessibleName(windowTitle());
+        setAccessibleLabel(defaultButton(), view);  // before the view is announced, and the label hidden
         const int lineWidth = label->width();
         label->hide();
         grid->addWidget(view, row, column, rows, columns);

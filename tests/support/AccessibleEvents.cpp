@@ -14,6 +14,7 @@ namespace {
 struct Event {
     const QObject* object;
     QAccessible::Event type;
+    QAccessible::Id id;  // of the interface the event came with, 0 for none
     QString value;  // the new value of a value change
     QString heard;  // what a screen reader announces of it, if anything
 };
@@ -86,7 +87,9 @@ void record(QAccessibleEvent* event)
     QString value;
     if (event->type() == QAccessible::ValueChanged)
         value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
-    events().push_back({event->object(), event->type(), value, heardOf(event)});
+    QAccessibleInterface* node = event->accessibleInterface();
+    const QAccessible::Id id = node ? QAccessible::uniqueId(node) : 0;
+    events().push_back({event->object(), event->type(), id, value, heardOf(event)});
 }
 
 // Notes each release of a mouse button as a widget gets it.
@@ -95,7 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
-            events().push_back({watched, QAccessible::InvalidEvent, {}, QStringLiteral("release")});
+            events().push_back({watched, QAccessible::InvalidEvent, 0, {}, QStringLiteral("release")});
         return false;
     }
 };
@@ -142,6 +145,15 @@ std::vector<QAccessible::Event> AccessibleEvents::typesOf(const QObject* object)
         if (event.object == object)
             types.push_back(event.type);
     return types;
+}
+
+std::vector<AccessibleEvents::Announced> AccessibleEvents::announced() const
+{
+    std::vector<Announced> list;
+    for (const Event& event : events())
+        if (event.id != 0)
+            list.push_back({event.object, event.type, event.id});
+    return list;
 }
 
 QStringList AccessibleEvents::heard() const

@@ -34,6 +34,14 @@ public:
     QString lastValue(const QObject* object) const;
     // The types of the object's events, in the order they came.
     std::vector<QAccessible::Event> typesOf(const QObject* object) const;
+    // Each object announced, with the type of the event and the id of the
+    // interface that announced it, in the order they came.
+    struct Announced {
+        const QObject* object;  // may be gone since
+        QAccessible::Event type;
+        QAccessible::Id id;
+    };
+    std::vector<Announced> announced() const;
     // What a screen reader announces, in order, with the releases of the mouse
     // buttons among it: "alert <name>: <loose labels, else description>" for a box
     // that opens, "focus <labels> <name>" for the object that takes the focus,

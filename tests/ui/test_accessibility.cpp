@@ -60,6 +60,28 @@ QStringList labelsOf(QObject* object)
     return names;
 }
 
+// The text a box holds when it takes the focus: what a screen reader reads with
+// the focus, asking after it.
+class TextAtFocus : public QObject {
+public:
+    explicit TextAtFocus(QLineEdit* box) : box_(box) { box->installEventFilter(this); }
+    ~TextAtFocus() override { box_->removeEventFilter(this); }
+
+    const std::optional<QString>& text() const { return text_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            text_ = box_->text();
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    std::optional<QString> text_;
+};
+
 }  // namespace
 
 // Each panel reads as a label of its text; every new text raises one
@@ -307,21 +329,24 @@ TEST(Accessibility, ABoxTheProgramFocusesIsHeardWithItsNameAndText)
          },
          [&] { choose(account.search.column, 0); }, account.search.box, "Search Record", ""},
     };
-    const std::set<QAccessible::Event> textEvents = {QAccessible::TextCaretMoved, QAccessible::TextInserted,
-                                                     QAccessible::TextRemoved, QAccessible::TextUpdated,
-                                                     QAccessible::TextSelectionChanged};
+    const std::set<QAccessible::Event> textChanges = {QAccessible::TextInserted, QAccessible::TextRemoved,
+                                                      QAccessible::TextUpdated};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.before();
+        TextAtFocus atFocus(c.box);
         const test::AccessibleEvents events;
         c.choice();
         EXPECT_EQ(QApplication::focusWidget(), c.box);
         EXPECT_EQ(c.box->text(), c.text);
+        EXPECT_EQ(atFocus.text(), std::optional(c.text)) << "the focus is heard with the text in place";
         const std::vector<QAccessible::Event> types = events.typesOf(c.box);
         const auto focus = std::find(types.begin(), types.end(), QAccessible::Focus);
         ASSERT_NE(focus, types.end()) << "no focus event";
-        for (auto type = types.begin(); type != focus; ++type)
-            EXPECT_FALSE(textEvents.count(*type)) << "text event 0x" << std::hex << *type << " before the focus";
+        EXPECT_EQ(std::find(types.begin(), focus, QAccessible::TextCaretMoved), focus)
+            << "the caret moves before the focus";
+        for (auto type = focus; type != types.end(); ++type)
+            EXPECT_FALSE(textChanges.count(*type)) << "text change 0x" << std::hex << *type << " after the focus";
         EXPECT_EQ(std::find(focus, types.end(), QAccessible::NameChanged), types.end())
             << "the name changes after the focus";
         EXPECT_TRUE(events.heard().contains("focus " + c.name)) << events.heard().join(" | ").toStdString();

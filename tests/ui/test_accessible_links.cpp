@@ -1,7 +1,7 @@
 // The label link between two widgets (a box's focused button and its text): both
 // ends report it, and a linked label or button still gives a screen reader all
 // that Qt's own interface gives it.
-#include "accessibility/LabelledAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 #include "support/TestHome.h"
 
 #include <QAccessible>
@@ -15,6 +15,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,16 +140,22 @@ TEST(AccessibleLinks, ALinkedLabelOrButtonGivesWhatQtsOwnGives)
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        QWidget* own = kind.make(&window);
-        QWidget* linked = kind.make(&window);
-        auto* partner = new QPlainTextEdit(&window);
-        for (QWidget* widget : {own, linked})
+        // Twins, each above a text box: Qt's own in a window of its own, the
+        // other in a window whose labels and buttons report their links.
+        QWidget plain, linking;
+        reportLabelLinksIn(&linking);
+        const auto twin = [&kind](QWidget& window) {
+            auto* layout = new QVBoxLayout(&window);
+            QWidget* widget = kind.make(&window);
+            auto* box = new QPlainTextEdit(&window);
             layout->addWidget(widget);
-        layout->addWidget(partner);
-        window.show();
-        QAccessibleInterface* qts = accessible(own);  // made before any link is set
+            layout->addWidget(box);
+            window.show();
+            return std::pair{widget, box};
+        };
+        QWidget* own = twin(plain).first;
+        const auto [linked, partner] = twin(linking);
+        QAccessibleInterface* qts = accessible(own);
         if (qobject_cast<QPushButton*>(linked))
             setAccessibleLabel(linked, partner);
         else
@@ -160,35 +168,44 @@ TEST(AccessibleLinks, ALinkedLabelOrButtonGivesWhatQtsOwnGives)
     }
 }
 
-// Both ends report the link, also when Qt made their interfaces before it was set
-// and when the label changes; each end stays one object.
+// Both ends report the link, also when their interfaces were made before it was
+// set and when the label changes; each end stays the object it was announced as.
+// A label outside such a window keeps the interface Qt made for it, link or not.
 TEST(AccessibleLinks, BothEndsReportTheLink)
 {
     test::TestHome home;
-    QWidget window;
+    QWidget window, outside;
+    reportLabelLinksIn(&window);
     auto* layout = new QVBoxLayout(&window);
     auto* button = new QPushButton("OK", &window);
     auto* label = new QLabel("First line ! ", &window);
     auto* view = new QPlainTextEdit("First line ! ", &window);
+    auto* outsideLabel = new QLabel("Elsewhere ! ", &outside);
     for (QWidget* widget : std::initializer_list<QWidget*>{label, view, button})
         layout->addWidget(widget);
     window.show();
-    QAccessibleInterface* buttonBefore = accessible(button);
-    const QAccessible::Id labelBefore = QAccessible::uniqueId(accessible(label));
-    ASSERT_TRUE(buttonBefore);
+    outside.show();
+    std::vector<std::pair<QWidget*, QAccessible::Id>> announced;
+    for (QWidget* widget : std::initializer_list<QWidget*>{button, label, view, outsideLabel}) {
+        ASSERT_TRUE(accessible(widget));
+        announced.emplace_back(widget, QAccessible::uniqueId(accessible(widget)));
+    }
 
     setAccessibleLabel(button, label);
     EXPECT_EQ(related(button, QAccessible::Label), QList<QObject*>{label});
     EXPECT_EQ(related(label, QAccessible::Labelled), QList<QObject*>{button});
-    EXPECT_EQ(QAccessible::accessibleInterface(labelBefore), nullptr) << "the label is one object";
-    EXPECT_EQ(accessible(button), QAccessible::accessibleInterface(QAccessible::uniqueId(accessible(button))));
 
     setAccessibleLabel(button, view);
     EXPECT_EQ(related(button, QAccessible::Label), QList<QObject*>{view});
     EXPECT_EQ(related(view, QAccessible::Labelled), QList<QObject*>{button});
     EXPECT_TRUE(related(label, QAccessible::Labelled).isEmpty()) << "the former label labels nothing";
 
+    setAccessibleLabel(button, outsideLabel);
     setAccessibleLabel(button, nullptr);
     EXPECT_TRUE(related(button, QAccessible::Label).isEmpty());
     EXPECT_TRUE(related(view, QAccessible::Labelled).isEmpty());
+
+    for (const auto& [widget, id] : announced)
+        EXPECT_EQ(QAccessible::accessibleInterface(id), accessible(widget))
+            << widget->metaObject()->className() << " is no longer the object it was announced as";
 }

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace ldg;
@@ -511,5 +513,54 @@ TEST(RecordDetail, OkAndTheTextShownLabelEachOther)
         });
         doubleClickRow(*account.grid, 0);
         EXPECT_EQ(boxes.shown(), 1) << c.what;
+    }
+}
+
+// A screen reader asks again about the objects a box told it of as it opened (a
+// text or button named, shown, focused): while the box is open each answers, by
+// the interface it was announced by, which is still its widget's, so the focused
+// OK is the object announced before. For every kind of box, and for a detail
+// whose text scrolls in a view that takes its label's place.
+TEST(RecordDetail, EveryObjectABoxAnnouncesStaysWhileItIsOpen)
+{
+    test::TestHome home;
+    home.addRecords(1, {{"first", "5"}, {"second", threeHundredLines()}});
+    Form1 form;
+    Account& account = showFirstAccount(form);
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        bool scrolls;
+    } boxes[] = {
+        {"a warning", [&] { WarningBox(&form, kNoSelection); }, false},
+        {"a question", [&] { ConfirmBox(&form, "Delete This Record ?"); }, false},
+        {"a short detail", [&] { doubleClickRow(*account.grid, 0); }, false},
+        {"a scrolling detail", [&] { doubleClickRow(*account.grid, 1); }, true},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.what);
+        const test::AccessibleEvents events;
+        test::RealMessageBoxes look([&](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            EXPECT_EQ(box.findChild<QPlainTextEdit*>() != nullptr, c.scrolls);
+            QObjectList inBox = box.findChildren<QObject*>();
+            inBox << &box;
+            QWidget* ok = box.defaultButton();
+            EXPECT_EQ(QApplication::focusWidget(), ok);
+            int okFocused = 0;
+            for (const auto& announced : events.announced()) {
+                if (!inBox.contains(announced.object))
+                    continue;  // of the main window, or gone with a box before
+                auto* object = const_cast<QObject*>(announced.object);
+                QAccessibleInterface* node = QAccessible::accessibleInterface(announced.id);
+                EXPECT_TRUE(node && node == QAccessible::queryAccessibleInterface(object))
+                    << object->metaObject()->className() << " " << object->objectName().toStdString()
+                    << ", announced by event 0x" << std::hex << announced.type << ", no longer answers";
+                okFocused += object == ok && announced.type == QAccessible::Focus;
+            }
+            EXPECT_EQ(okFocused, 1) << "the focus on OK is announced once";
+        });
+        c.open();
+        EXPECT_EQ(look.shown(), 1);
     }
 }

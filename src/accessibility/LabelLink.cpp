@@ -1,4 +1,4 @@
-#include "accessibility/LinkedAccessible.h"
+#include "accessibility/LabelLink.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,16 +1,13 @@
-#include "accessibility/LabelledAccessible.h"
+#include "accessibility/ButtonAndLabelAccessible.h"
 
-#include "accessibility/LinkedAccessible.h"
+#include "accessibility/LabelLink.h"
 #include "accessibility/TextBoxAccessible.h"
 
 #include <QAccessible>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPicture>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTextDocument>
 
 namespace ldg {
@@ -193,47 +190,48 @@ private:
     }
 };
 
-// The widgets whose interfaces report the link: labels and push buttons made so
-// here, text boxes always.
-bool canCarryLink(const QObject* object)
+const char* const kReportsLabelLinks = "ldgReportsLabelLinks";
+
+// Whether the label or push button is to have an interface that reports the link:
+// it carries one, or its window's labels and buttons all report theirs. Asked when
+// Qt first wants the widget's interface, which may be while Qt is still making the
+// widget (a button's text set in its constructor announces it).
+bool reportsLink(QObject* object)
 {
-    return qobject_cast<const QLabel*>(object) || qobject_cast<const QPushButton*>(object) ||
-           qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
-           qobject_cast<const QPlainTextEdit*>(object);
+    return carriesLabelLink(object) ||
+           static_cast<QWidget*>(object)->window()->property(kReportsLabelLinks).toBool();
 }
 
 QAccessibleInterface* linkedAccessible(const QString& className, QObject* object)
 {
     const bool label = className == QLatin1String(QLabel::staticMetaObject.className());
     const bool button = className == QLatin1String(QPushButton::staticMetaObject.className());
-    if (!(label || button) || !carriesLabelLink(object))
+    if (!(label || button) || !reportsLink(object))
         return nullptr;
     if (label)
         return new LinkedLabelAccessible(static_cast<QLabel*>(object));
     return new LinkedButtonAccessible(static_cast<QPushButton*>(object));
 }
 
-// An interface Qt made for the widget before it carried the link reports no
-// link: it goes, and the next question makes the program's.
-void renewInterface(QWidget* widget)
+void installLinkedAccessible()
 {
-    if (!widget || !canCarryLink(widget))
-        return;
-    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
-    if (node && !dynamic_cast<LinkedWidgetAccessible*>(node))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
+    static const bool installed = (QAccessible::installFactory(linkedAccessible), true);
+    Q_UNUSED(installed);
+    registerTextBoxAccessible();
 }
 
 }  // namespace
 
 void setAccessibleLabel(QWidget* labelled, QWidget* label)
 {
-    static const bool registered = (QAccessible::installFactory(linkedAccessible), true);
-    Q_UNUSED(registered);
-    registerTextBoxAccessible();
+    installLinkedAccessible();
     linkLabel(labelled, label);
-    for (QWidget* end : {labelled, label})
-        renewInterface(end);
+}
+
+void reportLabelLinksIn(QWidget* window)
+{
+    installLinkedAccessible();
+    window->setProperty(kReportsLabelLinks, true);
 }
 
 }  // namespace ldg
