@@ -1,7 +1,5 @@
 #include "settings/IniLines.h"
 
-#include "settings/IniStore.h"
-
 namespace ldg::ini {
 
 QString decodeLine(QByteArrayView bytes)
@@ -76,8 +74,8 @@ QString valueOf(const QString& line)
 
 QString cut(QString value)
 {
-    if (value.size() > IniFile::kMaxValueLength) {
-        qsizetype n = IniFile::kMaxValueLength;
+    if (value.size() > kMaxValueLength) {
+        qsizetype n = kMaxValueLength;
         if (value.at(n - 1).isHighSurrogate())
             --n;  // never split a character in two
         value.truncate(n);

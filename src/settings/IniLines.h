@@ -7,6 +7,9 @@
 // How one line of the settings file reads; shared by its reader and its writer.
 namespace ldg::ini {
 
+// The most characters a read gives back of a value.
+inline constexpr int kMaxValueLength = 254;
+
 // UTF-8 text in which a byte that belongs to no valid sequence reads as its
 // Latin-1 character (files from older 8-bit editors), so nothing turns into U+FFFD.
 QString decodeLine(QByteArrayView bytes);

@@ -76,13 +76,13 @@ IniText parse(const QByteArray& data)
     return file;
 }
 
-int parses = 0;
+int fileReads = 0;
 
 // The file's bytes; none for a missing file; nothing when it exists but cannot be
 // read (a write must not replace what it could not read).
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    ++parses;
+    ++fileReads;
     QFile file(path);
     if (!file.exists())
         return QByteArray();
@@ -287,9 +287,9 @@ bool IniFile::write(const std::vector<IniEntry>& entries) const
     return replaceFile(path_, file->bytes());
 }
 
-int IniFile::parseCount()
+int IniFile::fileReadCount()
 {
-    return parses;
+    return fileReads;
 }
 
 IniReadPass::IniReadPass(const QString& path)

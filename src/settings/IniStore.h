@@ -35,9 +35,8 @@ public:
     // Writes every entry in one replacement of the file: all of them or none.
     bool write(const std::vector<IniEntry>& entries) const;
 
-    static constexpr int kMaxValueLength = 254;
-    // How many times a settings file has been read and parsed (for tests).
-    static int parseCount();
+    // How many times a settings file has been read from disk (for tests).
+    static int fileReadCount();
 
 private:
     QString path_;

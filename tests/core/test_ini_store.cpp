@@ -286,13 +286,13 @@ TEST(IniStore, AReadPassParsesTheFileOnceAndGivesWhatSingleReadsGive)
         {"missing section", "Account9", "Caption", "d", "d"},
         {"a key of another section", "Account1", "Empty", "d", "d"},
     };
-    const int before = IniFile::parseCount();
+    const int before = IniFile::fileReadCount();
     {
         IniReadPass pass;
         for (int round = 0; round < 3; ++round)
             for (const ReadCase& c : cases)
                 EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what;
-        EXPECT_EQ(IniFile::parseCount() - before, 1);
+        EXPECT_EQ(IniFile::fileReadCount() - before, 1);
         // A write during the pass is seen by the reads after it.
         ASSERT_TRUE(WriteIni("Account1", "Caption", "Renamed"));
         EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Renamed");
