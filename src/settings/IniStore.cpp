@@ -3,6 +3,7 @@
 #include "settings/AppPaths.h"
 #include "settings/IniIndex.h"
 #include "settings/IniLines.h"
+#include "settings/IniSplice.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,62 +20,8 @@ namespace ldg {
 namespace {
 
 using ini::cut;
-using ini::decodeLine;
-using ini::keyName;
-using ini::sectionHeader;
+using ini::oneLine;
 using ini::valueOf;
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-
-// One line of the file: its bytes as they stand, its line end, and its text.
-struct Line {
-    QByteArray bytes;
-    QByteArray end;  // "\r\n", "\n", "\r", or "" for a last line without one
-    QString text;
-};
-
-// The whole file, kept byte for byte so that a write changes only what it writes.
-struct IniText {
-    QByteArray bom;
-    std::vector<Line> lines;
-
-    QByteArray bytes() const
-    {
-        QByteArray out = bom;
-        for (const Line& line : lines)
-            out += line.bytes + line.end;
-        return out;
-    }
-};
-
-IniText parse(const QByteArray& data)
-{
-    IniText file;
-    qsizetype i = 0;
-    if (data.startsWith(kByteOrderMark)) {
-        file.bom = kByteOrderMark;
-        i = kByteOrderMark.size();
-    }
-    while (i < data.size()) {
-        qsizetype j = i;
-        while (j < data.size() && data[j] != '\n' && data[j] != '\r')
-            ++j;
-        Line line;
-        line.bytes = data.mid(i, j - i);
-        if (j < data.size())
-            line.end = (data[j] == '\r' && j + 1 < data.size() && data[j + 1] == '\n') ? QByteArray("\r\n")
-                                                                                      : data.mid(j, 1);
-        line.text = decodeLine(line.bytes);
-        i = j + line.end.size();
-        file.lines.push_back(std::move(line));
-    }
-    return file;
-}
 
 int fileReads = 0;
 
@@ -91,15 +38,6 @@ std::optional<QByteArray> fileBytes(const QString& path)
     return file.readAll();
 }
 
-// The file as it stands, line by line, for a write.
-std::optional<IniText> load(const QString& path)
-{
-    const auto bytes = fileBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    return parse(*bytes);
-}
-
 // The read pass: one parse of one file serves every read while passes live.
 struct ReadPass {
     int depth = 0;
@@ -112,14 +50,6 @@ ReadPass& readPass()
     return pass;
 }
 
-// A value must stay on its own line.
-QString oneLine(QString value)
-{
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return value;
-}
-
 // A name the file can hold and give back: no line break, "]" or "=", no blanks
 // around it, and no key that would read as a comment or a section.
 bool writableName(const QString& name, bool isKey)
@@ -130,62 +60,6 @@ bool writableName(const QString& name, bool isKey)
         if (name.contains(c))
             return false;
     return !isKey || !(name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')));
-}
-
-// The line end a new line takes: the first the file uses, else LF.
-QByteArray usualEnd(const IniText& file)
-{
-    for (const Line& line : file.lines)
-        if (!line.end.isEmpty())
-            return line.end;
-    return "\n";
-}
-
-// Inserts `text` as a line at `at`, ending as the line before it does.
-void insertLine(IniText& file, std::size_t at, const QString& text)
-{
-    QByteArray end = "\n";
-    if (at > 0) {
-        Line& before = file.lines[at - 1];
-        if (before.end.isEmpty())
-            before.end = usualEnd(file);
-        end = before.end;
-    }
-    file.lines.insert(file.lines.begin() + qsizetype(at), Line{text.toUtf8(), end, text});
-}
-
-void setKey(IniText& file, const IniEntry& entry)
-{
-    const QString newText = entry.key + QLatin1Char('=') + oneLine(entry.value);
-    auto& lines = file.lines;
-    std::size_t lastInSection = 0;  // last non-blank line of the first matching section
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto header = sectionHeader(lines[i].text)) {
-            if (inSection)
-                break;  // the section ended without the key
-            if (sameName(*header, entry.section)) {
-                inSection = true;
-                lastInSection = i;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto name = keyName(lines[i].text); name && sameName(*name, entry.key)) {
-            lines[i].bytes = newText.toUtf8();
-            lines[i].text = newText;
-            return;
-        }
-        if (!lines[i].text.trimmed().isEmpty())
-            lastInSection = i;
-    }
-    if (inSection) {
-        insertLine(file, lastInSection + 1, newText);
-        return;
-    }
-    insertLine(file, lines.size(), QLatin1Char('[') + entry.section + QLatin1Char(']'));
-    insertLine(file, lines.size(), newText);
 }
 
 // The file a save replaces: the one a symbolic link points to, so the link stays.
@@ -274,17 +148,16 @@ bool IniFile::write(const std::vector<IniEntry>& entries) const
     for (const IniEntry& entry : entries)
         if (!writableName(entry.section, false) || !writableName(entry.key, true))
             return false;
-    auto file = load(path_);
-    if (!file)
+    const auto old = fileBytes(path_);
+    if (!old)
         return false;
-    for (const IniEntry& entry : entries)
-        setKey(*file, entry);
+    QByteArray bytes = ini::spliced(*old, entries);
 
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
     if (ReadPass& pass = readPass(); pass.path == path_)
         pass.index.reset();  // the next read of the pass sees this write
-    return replaceFile(path_, file->bytes());
+    return replaceFile(path_, bytes);
 }
 
 int IniFile::fileReadCount()
