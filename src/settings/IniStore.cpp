@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ldg {
@@ -25,17 +28,49 @@ using ini::valueOf;
 
 int fileReads = 0;
 
-// The file's bytes; none for a missing file; nothing when it exists but cannot be
-// read (a write must not replace what it could not read).
+// All of an open regular file, held once: read into room for the size it has,
+// and one byte more to see its end; what it gained since is read too.
+std::optional<QByteArray> regularFileBytes(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;  // something else took the file's place since it was looked at
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(2 * got);
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            return std::nullopt;
+        got += std::max<ssize_t>(n, 0);
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+// The file's bytes; none for a missing file; nothing when what is there cannot be
+// read or is no regular file (through links): a named pipe, a device, a folder or
+// a socket is never read, as a pipe would wait for a writer and a device may
+// never end, and a write must not replace what it could not read.
 std::optional<QByteArray> fileBytes(const QString& path)
 {
     ++fileReads;
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(QByteArray()) : std::nullopt;
+    if (!S_ISREG(info.st_mode))
         return std::nullopt;
-    return file.readAll();
+    // Without waiting, should a pipe have taken the file's place since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    auto bytes = regularFileBytes(fd);
+    ::close(fd);
+    return bytes;
 }
 
 // The read pass: one parse of one file serves every read while passes live.

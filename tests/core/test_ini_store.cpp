@@ -1,5 +1,6 @@
 #include "settings/IniStore.h"
 #include "support/TestHome.h"
+#include "support/TimeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +8,15 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's own heap, and its calls on every allocation and release.
@@ -161,6 +167,74 @@ TEST(IniStore, AnUnwritableFileIsReportedAndTheOldContentStays)
     EXPECT_FALSE(folder.write("Account1", "Caption", "Lost"));
     EXPECT_TRUE(QFileInfo(home.root() + "/folder.ini").isDir());
     EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Kept");
+}
+
+namespace {
+
+// The kind of file at `path`, not through a link.
+mode_t fileKind(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Puts at `path` a thing that is no regular file; the kind of file left there.
+using NoFileMaker = mode_t (*)(const QString& path);
+
+mode_t makePipe(const QString& path)
+{
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return S_IFIFO;
+}
+
+mode_t makeLinkToDevZero(const QString& path)
+{
+    EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    return S_IFLNK;
+}
+
+mode_t makeSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_LT(std::size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(s);  // the socket file stays
+    return S_IFSOCK;
+}
+
+}  // namespace
+
+// A named pipe would keep a read waiting for a writer and /dev/zero would fill
+// memory: neither is read, and none of them is replaced by a save.
+TEST(IniStore, APathHoldingNoRegularFileReadsAsMissingAndIsNotReplaced)
+{
+    const struct {
+        const char* what;
+        NoFileMaker make;
+    } cases[] = {{"a named pipe", makePipe}, {"a link to /dev/zero", makeLinkToDevZero}, {"a socket", makeSocket}};
+    test::TimeLimit limit(std::chrono::seconds(20));
+    for (const auto& c : cases) {
+        limit.doing(std::string("reading and saving settings at ") + c.what);
+        test::TestHome home;
+        const QString path = home.settingsFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const mode_t kind = c.make(path);
+        {
+            IniReadPass pass;
+            EXPECT_EQ(ReadIni("Account1", "Caption", "Stock Account"), "Stock Account") << c.what;
+        }
+        EXPECT_EQ(ReadIni("Account1", "Caption", "Stock Account"), "Stock Account") << c.what;
+        EXPECT_FALSE(WriteIni("Account1", "Caption", "Goods")) << c.what;
+        EXPECT_EQ(fileKind(path), kind) << c.what;
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"LDG.ini"})
+            << c.what;
+        EXPECT_FALSE(QFileInfo::exists("/dev/zero.ledgora-save")) << c.what;
+    }
 }
 
 namespace {
