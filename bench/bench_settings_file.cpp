@@ -215,7 +215,8 @@ void compareSaves(Homes& homes, const std::string& self)
         sizes[sectioned].push_back(reported[0]);
         times[sectioned].push_back(reported[1]);
     };
-    runPaired([&] { saveIn(homes.sectioned, true); }, [&] { saveIn(homes.oneValue, false); });
+    // More pairs than most rows: syncing the file to disk varies from one save to the next.
+    runPaired([&] { saveIn(homes.sectioned, true); }, [&] { saveIn(homes.oneValue, false); }, 9);
     const std::string name = "one save, 19 MB LDG.ini of 422,000 sections vs of one value";
     reportPaired(name + ": time", withoutWarmUp(times[1], times[0]), kTarget);
     reportPeak(name, withoutWarmUp(sizes[1], sizes[0]));
