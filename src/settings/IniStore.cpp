@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -41,11 +40,13 @@ std::optional<QByteArray> regularFileBytes(int fd)
         if (got == bytes.size())
             bytes.resize(2 * got);
         const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
         if (n == 0)
             break;
-        if (n < 0 && errno != EINTR)
-            return std::nullopt;
-        got += std::max<ssize_t>(n, 0);
+        got += n;
     }
     bytes.truncate(got);
     return bytes;
