@@ -22,7 +22,7 @@ test: deps
 bench:
 	@./scripts/install-deps bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export bench_filter bench_currency_idle bench_compaction bench_screens bench_settings_startup bench_report
+	cmake --build build-bench -j $(JOBS) --target bench_sort bench_search bench_export bench_filter bench_currency_idle bench_compaction bench_screens bench_settings_file bench_report
 	: > build-bench/bench-results.tsv
 	./build-bench/bench_sort
 	./build-bench/bench_search
@@ -31,7 +31,7 @@ bench:
 	./build-bench/bench_currency_idle
 	./build-bench/bench_compaction
 	./build-bench/bench_screens
-	./build-bench/bench_settings_startup
+	./build-bench/bench_settings_file
 	./build-bench/bench_report
 
 clean:

@@ -1,8 +1,41 @@
 #include "settings/IniLines.h"
 
-#include "settings/IniStore.h"
+#include <algorithm>
 
 namespace ldg::ini {
+namespace {
+
+// FNV-1a over the UTF-16 units of case-folded names. An ASCII name hashes from
+// its bytes as its folded text would, so most lines are named without decoding.
+constexpr quint64 kHashStart = 14695981039346656037ull;
+
+quint64 addUnit(quint64 hash, char16_t unit)
+{
+    return (hash ^ unit) * 1099511628211ull;
+}
+
+quint64 asciiHash(QByteArrayView name)
+{
+    quint64 hash = kHashStart;
+    for (const char c : name)
+        hash = addUnit(hash, char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    return hash;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+}  // namespace
+
+quint64 nameHash(const QString& name)
+{
+    quint64 hash = kHashStart;
+    for (const QChar c : name.toCaseFolded())
+        hash = addUnit(hash, c.unicode());
+    return hash;
+}
 
 QString decodeLine(QByteArrayView bytes)
 {
@@ -76,13 +109,50 @@ QString valueOf(const QString& line)
 
 QString cut(QString value)
 {
-    if (value.size() > IniFile::kMaxValueLength) {
-        qsizetype n = IniFile::kMaxValueLength;
+    if (value.size() > kMaxValueLength) {
+        qsizetype n = kMaxValueLength;
         if (value.at(n - 1).isHighSurrogate())
             --n;  // never split a character in two
         value.truncate(n);
     }
     return value;
+}
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+// ASCII blanks and marks read alike in bytes and text; a line whose name or
+// leading blanks hold other bytes is decoded (they may be blanks of another kind).
+LineName nameOf(QByteArrayView line)
+{
+    const QByteArrayView t = line.trimmed();
+    if (t.isEmpty())
+        return {};
+    const char first = t.front();
+    if (first == '[') {
+        const qsizetype end = t.indexOf(']');
+        const QByteArrayView inner = end < 0 ? t.sliced(1) : t.sliced(1, end - 1);
+        if (isAscii(inner))
+            return {LineName::Section, asciiHash(inner.trimmed())};
+    } else if (first == ';') {
+        return {};
+    } else if ((first & 0x80) == 0) {
+        const qsizetype eq = t.indexOf('=');
+        if (eq < 0)
+            return {};
+        const QByteArrayView name = t.first(eq);
+        return {LineName::Key, isAscii(name) ? asciiHash(name.trimmed()) : nameHash(decodeLine(name).trimmed())};
+    }
+    const QString text = decodeLine(line);
+    if (const auto header = sectionHeader(text))
+        return {LineName::Section, nameHash(*header)};
+    if (const auto key = keyName(text))
+        return {LineName::Key, nameHash(*key)};
+    return {};
 }
 
 }  // namespace ldg::ini

@@ -3,6 +3,7 @@
 #include "settings/AppPaths.h"
 #include "settings/IniIndex.h"
 #include "settings/IniLines.h"
+#include "settings/IniSplice.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,91 +14,64 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ldg {
 namespace {
 
 using ini::cut;
-using ini::decodeLine;
-using ini::keyName;
-using ini::sectionHeader;
+using ini::oneLine;
 using ini::valueOf;
 
-bool sameName(const QString& a, const QString& b)
+int fileReads = 0;
+
+// All of an open regular file, held once: read into room for the size it has,
+// and one byte more to see its end; what it gained since is read too.
+std::optional<QByteArray> regularFileBytes(int fd)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;  // something else took the file's place since it was looked at
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(2 * got);
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
-const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-
-// One line of the file: its bytes as they stand, its line end, and its text.
-struct Line {
-    QByteArray bytes;
-    QByteArray end;  // "\r\n", "\n", "\r", or "" for a last line without one
-    QString text;
-};
-
-// The whole file, kept byte for byte so that a write changes only what it writes.
-struct IniText {
-    QByteArray bom;
-    std::vector<Line> lines;
-
-    QByteArray bytes() const
-    {
-        QByteArray out = bom;
-        for (const Line& line : lines)
-            out += line.bytes + line.end;
-        return out;
-    }
-};
-
-IniText parse(const QByteArray& data)
-{
-    IniText file;
-    qsizetype i = 0;
-    if (data.startsWith(kByteOrderMark)) {
-        file.bom = kByteOrderMark;
-        i = kByteOrderMark.size();
-    }
-    while (i < data.size()) {
-        qsizetype j = i;
-        while (j < data.size() && data[j] != '\n' && data[j] != '\r')
-            ++j;
-        Line line;
-        line.bytes = data.mid(i, j - i);
-        if (j < data.size())
-            line.end = (data[j] == '\r' && j + 1 < data.size() && data[j + 1] == '\n') ? QByteArray("\r\n")
-                                                                                      : data.mid(j, 1);
-        line.text = decodeLine(line.bytes);
-        i = j + line.end.size();
-        file.lines.push_back(std::move(line));
-    }
-    return file;
-}
-
-int parses = 0;
-
-// The file's bytes; none for a missing file; nothing when it exists but cannot be
-// read (a write must not replace what it could not read).
+// The file's bytes; none for a missing file; nothing when what is there cannot be
+// read or is no regular file (through links): a named pipe, a device, a folder or
+// a socket is never read, as a pipe would wait for a writer and a device may
+// never end, and a write must not replace what it could not read.
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    ++parses;
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    ++fileReads;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(QByteArray()) : std::nullopt;
+    if (!S_ISREG(info.st_mode))
         return std::nullopt;
-    return file.readAll();
-}
-
-// The file as it stands, line by line, for a write.
-std::optional<IniText> load(const QString& path)
-{
-    const auto bytes = fileBytes(path);
-    if (!bytes)
+    // Without waiting, should a pipe have taken the file's place since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    return parse(*bytes);
+    auto bytes = regularFileBytes(fd);
+    ::close(fd);
+    return bytes;
 }
 
 // The read pass: one parse of one file serves every read while passes live.
@@ -112,14 +86,6 @@ ReadPass& readPass()
     return pass;
 }
 
-// A value must stay on its own line.
-QString oneLine(QString value)
-{
-    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return value;
-}
-
 // A name the file can hold and give back: no line break, "]" or "=", no blanks
 // around it, and no key that would read as a comment or a section.
 bool writableName(const QString& name, bool isKey)
@@ -130,62 +96,6 @@ bool writableName(const QString& name, bool isKey)
         if (name.contains(c))
             return false;
     return !isKey || !(name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')));
-}
-
-// The line end a new line takes: the first the file uses, else LF.
-QByteArray usualEnd(const IniText& file)
-{
-    for (const Line& line : file.lines)
-        if (!line.end.isEmpty())
-            return line.end;
-    return "\n";
-}
-
-// Inserts `text` as a line at `at`, ending as the line before it does.
-void insertLine(IniText& file, std::size_t at, const QString& text)
-{
-    QByteArray end = "\n";
-    if (at > 0) {
-        Line& before = file.lines[at - 1];
-        if (before.end.isEmpty())
-            before.end = usualEnd(file);
-        end = before.end;
-    }
-    file.lines.insert(file.lines.begin() + qsizetype(at), Line{text.toUtf8(), end, text});
-}
-
-void setKey(IniText& file, const IniEntry& entry)
-{
-    const QString newText = entry.key + QLatin1Char('=') + oneLine(entry.value);
-    auto& lines = file.lines;
-    std::size_t lastInSection = 0;  // last non-blank line of the first matching section
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto header = sectionHeader(lines[i].text)) {
-            if (inSection)
-                break;  // the section ended without the key
-            if (sameName(*header, entry.section)) {
-                inSection = true;
-                lastInSection = i;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto name = keyName(lines[i].text); name && sameName(*name, entry.key)) {
-            lines[i].bytes = newText.toUtf8();
-            lines[i].text = newText;
-            return;
-        }
-        if (!lines[i].text.trimmed().isEmpty())
-            lastInSection = i;
-    }
-    if (inSection) {
-        insertLine(file, lastInSection + 1, newText);
-        return;
-    }
-    insertLine(file, lines.size(), QLatin1Char('[') + entry.section + QLatin1Char(']'));
-    insertLine(file, lines.size(), newText);
 }
 
 // The file a save replaces: the one a symbolic link points to, so the link stays.
@@ -274,22 +184,21 @@ bool IniFile::write(const std::vector<IniEntry>& entries) const
     for (const IniEntry& entry : entries)
         if (!writableName(entry.section, false) || !writableName(entry.key, true))
             return false;
-    auto file = load(path_);
-    if (!file)
+    const auto old = fileBytes(path_);
+    if (!old)
         return false;
-    for (const IniEntry& entry : entries)
-        setKey(*file, entry);
+    QByteArray bytes = ini::spliced(*old, entries);
 
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
     if (ReadPass& pass = readPass(); pass.path == path_)
         pass.index.reset();  // the next read of the pass sees this write
-    return replaceFile(path_, file->bytes());
+    return replaceFile(path_, bytes);
 }
 
-int IniFile::parseCount()
+int IniFile::fileReadCount()
 {
-    return parses;
+    return fileReads;
 }
 
 IniReadPass::IniReadPass(const QString& path)

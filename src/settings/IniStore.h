@@ -23,6 +23,9 @@ struct IniEntry {
 //    other byte of the file stays as it was, line ends and byte order mark
 //    included. The whole file is replaced atomically; failure is reported. A name
 //    the file cannot hold (empty, blanks around it, "]", "=", CR or LF) is refused.
+//  - A settings path that holds no regular file (through links) reads as a missing
+//    file and is never opened for its content nor replaced: a named pipe, a
+//    device, a folder or a socket. A write there fails.
 //  - Nothing is cached, except while an IniReadPass lives.
 class IniFile {
 public:
@@ -35,9 +38,8 @@ public:
     // Writes every entry in one replacement of the file: all of them or none.
     bool write(const std::vector<IniEntry>& entries) const;
 
-    static constexpr int kMaxValueLength = 254;
-    // How many times a settings file has been read and parsed (for tests).
-    static int parseCount();
+    // How many times a settings file has been read from disk (for tests).
+    static int fileReadCount();
 
 private:
     QString path_;

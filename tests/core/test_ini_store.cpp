@@ -1,18 +1,29 @@
 #include "settings/IniStore.h"
 #include "support/TestHome.h"
+#include "support/TimeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // AddressSanitizer's own heap
+// AddressSanitizer's own heap, and its calls on every allocation and release.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 #include <gtest/gtest.h>
@@ -160,6 +171,74 @@ TEST(IniStore, AnUnwritableFileIsReportedAndTheOldContentStays)
 
 namespace {
 
+// The kind of file at `path`, not through a link.
+mode_t fileKind(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Puts at `path` a thing that is no regular file; the kind of file left there.
+using NoFileMaker = mode_t (*)(const QString& path);
+
+mode_t makePipe(const QString& path)
+{
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return S_IFIFO;
+}
+
+mode_t makeLinkToDevZero(const QString& path)
+{
+    EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    return S_IFLNK;
+}
+
+mode_t makeSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_LT(std::size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(s);  // the socket file stays
+    return S_IFSOCK;
+}
+
+}  // namespace
+
+// A named pipe would keep a read waiting for a writer and /dev/zero would fill
+// memory: neither is read, and none of them is replaced by a save.
+TEST(IniStore, APathHoldingNoRegularFileReadsAsMissingAndIsNotReplaced)
+{
+    const struct {
+        const char* what;
+        NoFileMaker make;
+    } cases[] = {{"a named pipe", makePipe}, {"a link to /dev/zero", makeLinkToDevZero}, {"a socket", makeSocket}};
+    test::TimeLimit limit(std::chrono::seconds(20));
+    for (const auto& c : cases) {
+        limit.doing(std::string("reading and saving settings at ") + c.what);
+        test::TestHome home;
+        const QString path = home.settingsFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const mode_t kind = c.make(path);
+        {
+            IniReadPass pass;
+            EXPECT_EQ(ReadIni("Account1", "Caption", "Stock Account"), "Stock Account") << c.what;
+        }
+        EXPECT_EQ(ReadIni("Account1", "Caption", "Stock Account"), "Stock Account") << c.what;
+        EXPECT_FALSE(WriteIni("Account1", "Caption", "Goods")) << c.what;
+        EXPECT_EQ(fileKind(path), kind) << c.what;
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"LDG.ini"})
+            << c.what;
+        EXPECT_FALSE(QFileInfo::exists("/dev/zero.ledgora-save")) << c.what;
+    }
+}
+
+namespace {
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -198,6 +277,47 @@ TEST(IniStore, AWriteChangesOnlyTheBytesOfItsKey)
         test::TestHome home;
         writeBytes(home.settingsFile(), c.before);
         ASSERT_TRUE(WriteIni(c.entry.section, c.entry.key, c.entry.value)) << c.what;
+        EXPECT_EQ(fileBytes(home.settingsFile()), c.after) << c.what;
+    }
+}
+
+// A save of several keys puts each where single writes one after the other would,
+// and keeps every other byte.
+TEST(IniStore, ASaveOfSeveralKeysChangesOnlyTheirLines)
+{
+    const struct {
+        const char* what;
+        QByteArray before;
+        std::vector<IniEntry> entries;
+        QByteArray after;
+    } cases[] = {
+        {"a key of a section named twice: only the first counts", "[Dup]\nA=1\n[Other]\nB=2\n[dup]\nC=3\nA=4\n",
+         {{"DUP", "C", "9"}, {"Dup", "a", "5"}}, "[Dup]\na=5\nC=9\n[Other]\nB=2\n[dup]\nC=3\nA=4\n"},
+        {"a last section without a final line end", "[A]\nK=1\n[B]\nL=2", {{"B", "M", "3"}, {"C", "N", "4"}},
+         "[A]\nK=1\n[B]\nL=2\nM=3\n[C]\nN=4\n"},
+        {"a new section first, then a key of the last one", "[A]\r\nK=1", {{"B", "N", "1"}, {"A", "M", "2"}},
+         "[A]\r\nK=1\r\nM=2\r\n[B]\r\nN=1\r\n"},
+        {"CRLF, added before the blank lines ending the section", "[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n",
+         {{"A", "N", "5"}, {"B", "L", "6"}}, "[A]\r\nK=1\r\nN=5\r\n\r\n[B]\r\nL=6\r\n"},
+        {"a changed key, then an added key of its section", "[A]\nK=1\nM=2\n\n[B]\nX=1\n",
+         {{"A", "K", "9"}, {"A", "N", "3"}}, "[A]\nK=9\nM=2\nN=3\n\n[B]\nX=1\n"},
+        {"a changed last line without its end, then an added key", "[A]\nK=1", {{"A", "K", "2"}, {"A", "N", "3"}},
+         "[A]\nK=2\nN=3\n"},
+        {"one key twice: its last value in the first one's place", "[A]\nX=0\n",
+         {{"A", "k", "1"}, {"A", "N", "2"}, {"a", "K", "3"}}, "[A]\nX=0\nK=3\nN=2\n"},
+        {"a comment ends a section, a line of no-break spaces does not", "[A]\nK=1\n; note\n\xC2\xA0 \xA0\n[B]\n",
+         {{"A", "N", "2"}}, "[A]\nK=1\n; note\nN=2\n\xC2\xA0 \xA0\n[B]\n"},
+        {"a key before any section is no key of a section", "K=0\n[A]\nX=1\n", {{"A", "K", "1"}},
+         "K=0\n[A]\nX=1\nK=1\n"},
+        {"lines past the sections written stay", "[A]\nK=1\n[B]\nK=2\n[A]\nK=3\n[C]\rK=4", {{"a", "k", "9"}},
+         "[A]\nk=9\n[B]\nK=2\n[A]\nK=3\n[C]\rK=4"},
+        {"a byte order mark alone", "\xEF\xBB\xBF", {{"A", "K", "1"}}, "\xEF\xBB\xBF[A]\nK=1\n"},
+        {"lines added at the end end as the last line does", "\r\n\n", {{"A", "K", "1"}}, "\r\n\n[A]\nK=1\n"},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        writeBytes(home.settingsFile(), c.before);
+        ASSERT_TRUE(WriteIni(c.entries)) << c.what;
         EXPECT_EQ(fileBytes(home.settingsFile()), c.after) << c.what;
     }
 }
@@ -286,13 +406,13 @@ TEST(IniStore, AReadPassParsesTheFileOnceAndGivesWhatSingleReadsGive)
         {"missing section", "Account9", "Caption", "d", "d"},
         {"a key of another section", "Account1", "Empty", "d", "d"},
     };
-    const int before = IniFile::parseCount();
+    const int before = IniFile::fileReadCount();
     {
         IniReadPass pass;
         for (int round = 0; round < 3; ++round)
             for (const ReadCase& c : cases)
                 EXPECT_EQ(ReadIni(c.section, c.key, c.def), c.expected) << c.what;
-        EXPECT_EQ(IniFile::parseCount() - before, 1);
+        EXPECT_EQ(IniFile::fileReadCount() - before, 1);
         // A write during the pass is seen by the reads after it.
         ASSERT_TRUE(WriteIni("Account1", "Caption", "Renamed"));
         EXPECT_EQ(ReadIni("Account1", "Caption", ""), "Renamed");
@@ -348,6 +468,15 @@ long long heapInUse()
 #endif
 }
 
+// Sections "[Section0]" to "[Section49999]", each of one key "Key=value <n>".
+QByteArray manySmallSections()
+{
+    QByteArray text;
+    for (int i = 0; i < 50000; ++i)
+        text += QByteArray("[Section") + QByteArray::number(i) + "]\nKey=value " + QByteArray::number(i) + "\n";
+    return text;
+}
+
 }  // namespace
 
 // Names found by their first non-blank character, blanks of any kind trimmed,
@@ -399,10 +528,7 @@ TEST(IniStore, FindsNamesWhateverTheirBlanksAndAnySectionNamedTwice)
 TEST(IniStore, AFileOfManySectionsIsHeldAtAboutItsOwnSize)
 {
     test::TestHome home;
-    constexpr int kSections = 50000;
-    QByteArray text;
-    for (int i = 0; i < kSections; ++i)
-        text += QByteArray("[Section") + QByteArray::number(i) + "]\nKey=value " + QByteArray::number(i) + "\n";
+    const QByteArray text = manySmallSections();
     writeBytes(home.settingsFile(), text);
     const long long before = heapInUse();
     IniReadPass pass;
@@ -410,4 +536,65 @@ TEST(IniStore, AFileOfManySectionsIsHeldAtAboutItsOwnSize)
     EXPECT_EQ(ReadIni("Section7", "Key", ""), "value 7");
     const long long held = heapInUse() - before;
     EXPECT_LT(held, 3 * text.size()) << "the file is " << text.size() << " bytes";
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The most the heap held above where it stood when a HeapPeak began, while it lived.
+class HeapPeak {
+public:
+    HeapPeak()
+    {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, released) != 0;
+        EXPECT_TRUE(installed);
+        held_ = peak_ = 0;
+        watching_ = true;
+    }
+    ~HeapPeak() { watching_ = false; }
+    long long bytes() const { return peak_; }
+
+private:
+    static void allocated(const volatile void*, std::size_t size)
+    {
+        if (!watching_)
+            return;
+        const long long now = held_ += static_cast<long long>(size);
+        for (long long peak = peak_; now > peak && !peak_.compare_exchange_weak(peak, now);) {
+        }
+    }
+    static void released(const volatile void* p)
+    {
+        if (watching_)
+            held_ -= static_cast<long long>(__sanitizer_get_allocated_size(p));
+    }
+    static inline std::atomic<bool> watching_{false};
+    static inline std::atomic<long long> held_{0}, peak_{0};
+};
+#endif
+
+}  // namespace
+
+// A save of a file of many small sections costs about a copy of the file in
+// memory: no table is built per line or per section.
+TEST(IniStore, ASaveOfAFileOfManySectionsHoldsAboutTwoCopiesOfIt)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the heap's peak is watched through AddressSanitizer's allocation hooks";
+#else
+    test::TestHome home;
+    const QByteArray text = manySmallSections();
+    writeBytes(home.settingsFile(), text);
+    long long peak = 0;
+    {
+        HeapPeak heap;
+        ASSERT_TRUE(WriteIni({{"Section25000", "Key", "changed"}, {"Section49999", "Added", "1"}, {"New", "Key", "2"}}));
+        peak = heap.bytes();
+    }
+    // The old bytes, the new ones and little else.
+    EXPECT_LT(peak, 3 * text.size()) << "the file is " << text.size() << " bytes";
+    QByteArray expected = text;
+    expected.replace("Key=value 25000\n", "Key=changed\n").append("Added=1\n[New]\nKey=2\n");
+    EXPECT_EQ(fileBytes(home.settingsFile()), expected);
+#endif
 }

@@ -6,9 +6,14 @@
 #include "widgets/TypingLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHome.h"
+#include "support/TimeLimit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,18 @@ bool slotEnabled(const CurrencySlotBoxes& slot)
 bool slotDisabled(const CurrencySlotBoxes& slot)
 {
     return !slot.title->isEnabled() && !slot.rate->isEnabled() && !slot.operation->isEnabled();
+}
+
+bool makePipe(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool makeLinkToDevZero(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFile::link(QStringLiteral("/dev/zero"), path);
 }
 
 }  // namespace
@@ -170,4 +187,55 @@ TEST(SettingsStartup, InputOutputListsShowTheStoredColumn)
         EXPECT_EQ(form.account(2).inputOutput.list->currentIndex(), 0);
         EXPECT_EQ(form.account(3).inputOutput.list->currentText(), "Customer's Name");
     }
+}
+
+// A named pipe as LDG.ini would keep the start waiting for a writer for good, and
+// a link to /dev/zero would fill memory: the window comes up with the defaults.
+TEST(SettingsStartup, ASettingsFileThatIsNoRegularFileStartsWithTheDefaults)
+{
+    const struct {
+        const char* what;
+        bool (*make)(const QString& path);
+    } cases[] = {{"a named pipe", makePipe}, {"a link to /dev/zero", makeLinkToDevZero}};
+    test::TimeLimit limit(std::chrono::seconds(60));
+    for (const auto& c : cases) {
+        limit.doing(std::string("starting with LDG.ini ") + c.what);
+        test::TestHome home;
+        ASSERT_TRUE(c.make(home.settingsFile())) << c.what;
+        test::MessageRecorder messages;
+        Form1 form;
+        showActive(form);
+        EXPECT_TRUE(form.isVisible()) << c.what;
+        EXPECT_EQ(form.accountName(form.account(1)), "Stock Account") << c.what;
+        EXPECT_EQ(form.account(1).inputOutput.list->currentIndex(), 0) << c.what;
+        EXPECT_EQ(panel(form, StatusBar::FirstCurrencyPanel), "Currency Disabled") << c.what;
+        EXPECT_FALSE(QFileInfo(home.settingsFile()).isFile()) << c.what;
+        EXPECT_TRUE(messages.shown().empty()) << c.what;
+    }
+}
+
+// A pipe put in the file's place after the start is not waited on: the save ends
+// with its warning and leaves the pipe to whoever put it there.
+TEST(SettingsStartup, ASaveWhereAPipeTookTheFilesPlaceEndsWithItsWarning)
+{
+    test::TimeLimit limit(std::chrono::seconds(60));
+    test::TestHome home;
+    home.writeSettings("[Input - Output2]\nIndex=4\n");
+    test::MessageRecorder messages;
+    Form1 form;
+    showActive(form);
+    Account& account = form.account(2);
+    openPage(form, account, InputOutputPage);
+    choose(account.inputOutput.list, 7);
+    ASSERT_TRUE(QFile::remove(home.settingsFile()));
+    ASSERT_TRUE(makePipe(home.settingsFile()));
+
+    limit.doing("saving the Input - Output page over a named pipe");
+    QTest::mouseClick(account.inputOutput.save, Qt::LeftButton);
+
+    EXPECT_EQ(messages.warnings(), QStringList{settingsWriteFailureText()});
+    EXPECT_NE(panel(form, StatusBar::MessagePanel), " Input - Output Settings Saved !");
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(home.settingsFile()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }

@@ -266,9 +266,9 @@ TEST(Startup, TheLoadParsesTheSettingsFileOnceAndShowsSettingsTextsLiterally)
     home.writeSettings("[Account1]\nCaption=Tom & Jerry\n[Company Name1]\nName=<i>Fine</i> Goods\n"
                        "[Data1]\nCaption1=Nuts & Bolts\n");
     test::MessageRecorder messages;
-    const int before = IniFile::parseCount();
+    const int before = IniFile::fileReadCount();
     Form1 form;
-    EXPECT_EQ(IniFile::parseCount() - before, 1);
+    EXPECT_EQ(IniFile::fileReadCount() - before, 1);
 
     EXPECT_EQ(form.accountName(form.account(1)), "Tom & Jerry");
     EXPECT_EQ(form.SSTab1->tabText(0), "Tom && Jerry");  // "&&" shows one "&", no shortcut mark
