@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -58,14 +57,6 @@ const AccountControlNames kAccountControls[3] = {
     {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3)},
     {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4)},
 };
-
-// A size only a maximising or full screen gives: the window's own is smaller.
-bool fillsTheScreen(QSize size)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen && (size.width() >= screen->availableGeometry().width() ||
-                      size.height() >= screen->availableGeometry().height());
-}
 
 const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
                                           "Record Sorting Settings", "Currency Settings"};
@@ -315,13 +306,11 @@ void Form1::settleInNormalState()
     // brings a change of state or size, and this comes again.
     if (windowState() != Qt::WindowNoState || heldStates(*this).any())
         return;
+    // A window manager ends a state in two steps, its record first and the size
+    // and place after: between them the server still holds the state's, which is
+    // put back like any other.
     const QRect held = heldGeometry(*this);
     if (held != designGeometry()) {
-        // A window manager ends a state in two steps: its record first, the size
-        // after. Asked between them, Qt would take the size's coming for no
-        // change, and the next maximising or full screen for none either.
-        if (restoring_ && onWindowManagerRecords() && fillsTheScreen(held.size()))
-            return;
         if (restoring_ || held.size() != designSize())
             setGeometry(designGeometry());
         return;
@@ -336,14 +325,15 @@ void Form1::settleInNormalState()
         setGeometry(held);
 }
 
-// Asked once the server holds the full-screen size, so that the way back to the
-// design size is a change of size, which ends the restoring. The server's size,
-// not Qt's: a full screen taken while Qt's record lags may reach Qt as a change
-// of state and place alone.
+// Asked once the server holds the full-screen size and place, so that the way
+// back to the design size in place is a change the window hears of, which ends
+// the restoring. The place as well as the size: on a screen smaller than the
+// window, full screen keeps the design size. The server's, not Qt's: a full
+// screen taken while Qt's record lags may reach Qt as a change of state alone.
 void Form1::handBackFullScreen()
 {
     const bool known = windowState() & Qt::WindowFullScreen;
-    if (heldGeometry(*this).size() == designSize() || !(known || heldStates(*this).fullScreen))
+    if (heldGeometry(*this) == designGeometry() || !(known || heldStates(*this).fullScreen))
         return;
     restoring_ = true;
     if (known)

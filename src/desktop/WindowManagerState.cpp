@@ -78,11 +78,6 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 
 }  // namespace
 
-bool onWindowManagerRecords()
-{
-    return x11Display() != nullptr;
-}
-
 HeldStates heldStates(const QWidget& window)
 {
     const StateRecord record(window);

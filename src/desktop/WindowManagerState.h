@@ -24,8 +24,6 @@ struct HeldStates {
     bool maximised = false;  // along both axes (still, when Qt has asked to restore)
     bool any() const { return partlyMaximised || fullScreen || maximised; }
 };
-// True when Qt runs on X, where a window manager keeps the records read here.
-bool onWindowManagerRecords();
 // The states the window manager holds for `window` now, read from its record at once.
 HeldStates heldStates(const QWidget& window);
 // Ask the window manager to end both one-axis maximisings, or full screen; it

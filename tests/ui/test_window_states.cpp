@@ -4,6 +4,9 @@
 // the amount dialog keeps the keyboard after it was dragged.
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
+// The WindowStates cases run on screens smaller than the window as well (a ctest
+// entry per size): maximised and full screen there may keep the design size and
+// differ from the normal state by their place alone.
 #include "app/Form1.h"
 #include "widgets/ComboList.h"
 #include "database/DataSource.h"
@@ -76,13 +79,14 @@ protected:
         place = wm.clientRect(form);
     }
 
-    // Maximised, and its place known (its frame at the top of the screen): the
-    // title bar is where the next click goes.
+    // Maximised, its frame at the top of the screen and the server's size and
+    // place taken in (on a screen smaller than the window, the maximised size may
+    // be the design size): the title bar is where the next click goes.
     bool maximised()
     {
         return QTest::qWaitFor(
             [&] {
-                return form.isMaximized() && form.size() != design && wm.frame(form).top() == 0;
+                return form.isMaximized() && wm.frame(form).top() == 0 && form.geometry() == wm.clientRect(form);
             },
             kWindowManagerTimeout);
     }
@@ -92,7 +96,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                return form.windowState() == Qt::WindowNoState && form.size() == design &&
+                return form.windowState() == Qt::WindowNoState && form.geometry() == place &&
                        wm.clientRect(form) == place && wm.states(form).isEmpty();
             },
             kWindowManagerTimeout);
