@@ -216,11 +216,9 @@ void Form1::resizeEvent(QResizeEvent* event)
 void Form1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // Moved by the user, or placed by the window manager when shown: the server's
-    // place, as Qt's may be half of a change.
-    const QRect held = heldGeometry(*this);
-    if (windowState() == Qt::WindowNoState && !restoring_ && held.size() == designSize() && !heldStates(*this).any())
-        place_ = held.topLeft();
+    // Moved by the user, or placed by the window manager when shown.
+    if (windowState() == Qt::WindowNoState && !restoring_ && size() == designSize() && !heldStates(*this).any())
+        place_ = geometry().topLeft();
     keepDesignSize();
 }
 
@@ -229,8 +227,9 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        // Restored, but the window manager's size and place for it have yet to come.
-        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && heldGeometry(*this) != designGeometry())
+        // Restored: the window manager's size and place for it may have yet to
+        // come. Settling ends the restoring once the server holds the design ones.
+        if (oldState & (Qt::WindowMaximized | Qt::WindowFullScreen))
             restoring_ = true;
         keepDesignSize();
         Form_Resize();
@@ -344,8 +343,7 @@ void Form1::handBackFullScreen()
 
 void Form1::windowManagerStateChanged()
 {
-    // A one-axis maximising that kept the size ends without a resize to say so,
-    // and a change of size may reach Qt as none.
+    // A one-axis maximising that kept the size ends without a resize to say so.
     keepDesignSize();
 }
 

@@ -37,11 +37,9 @@ void leaveFullScreen(const QWidget& window);
 QRect heldGeometry(const QWidget& window);
 
 // Calls `changed`, once the event at hand is done, whenever the window manager
-// changes the states it holds for `window` (_NET_WM_STATE) or the server its size
-// or place. A one-axis maximising that leaves the size and place as they were
-// (xfwm4 keeps to the size steps) brings no other event, and a change of size
-// reaches the window from Qt only when Qt's record held another. Lives as long
-// as `window`, its parent.
+// changes the states it holds for `window` (_NET_WM_STATE). A one-axis maximising
+// that leaves the size and place as they were (xfwm4 keeps to the size steps)
+// brings no other event. Lives as long as `window`, its parent.
 class WindowManagerStateWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     WindowManagerStateWatch(QWidget& window, std::function<void()> changed);

@@ -81,14 +81,21 @@ protected:
 
     // Maximised, its frame at the top of the screen and the server's size and
     // place taken in (on a screen smaller than the window, the maximised size may
-    // be the design size): the title bar is where the next click goes.
+    // be the design size): the title bar is where the next click goes. Then every
+    // word of the window manager's on it is handled: Qt reads its record of the
+    // states when told of a change, and a change the test makes before that would
+    // reach Qt as none.
     bool maximised()
     {
-        return QTest::qWaitFor(
+        const bool reached = QTest::qWaitFor(
             [&] {
                 return form.isMaximized() && wm.frame(form).top() == 0 && form.geometry() == wm.clientRect(form);
             },
             kWindowManagerTimeout);
+        if (!reached || !wm.syncWithWindowManager(kWindowManagerTimeout))
+            return false;
+        QCoreApplication::processEvents();
+        return form.isMaximized();
     }
     // Normal, at the design size and in the place it had at the start, with no
     // state of the window manager's left.
