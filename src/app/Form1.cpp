@@ -28,7 +28,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -63,14 +62,6 @@ const AccountControlNames kAccountControls[3] = {
     {LDG_NAMED(DataGrid2), LDG_NAMED(Adodc2), LDG_NAMED(SSTab3)},
     {LDG_NAMED(DataGrid3), LDG_NAMED(Adodc3), LDG_NAMED(SSTab4)},
 };
-
-// A size only a maximising or full screen gives: the window's own is smaller.
-bool fillsTheScreen(QSize size)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen && (size.width() >= screen->availableGeometry().width() ||
-                      size.height() >= screen->availableGeometry().height());
-}
 
 const char* const kInnerPageCaptions[] = {"Search Record", "Account Settings", "Input - Output Settings",
                                           "Record Sorting Settings", "Currency Settings"};
@@ -230,11 +221,9 @@ void Form1::resizeEvent(QResizeEvent* event)
 void Form1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // Moved by the user, or placed by the window manager when shown: the server's
-    // place, as Qt's may be half of a change.
-    const QRect held = heldGeometry(*this);
-    if (windowState() == Qt::WindowNoState && !restoring_ && held.size() == designSize() && !heldStates(*this).any())
-        place_ = held.topLeft();
+    // Moved by the user, or placed by the window manager when shown.
+    if (windowState() == Qt::WindowNoState && !restoring_ && size() == designSize() && !heldStates(*this).any())
+        place_ = geometry().topLeft();
     keepDesignSize();
 }
 
@@ -243,8 +232,9 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        // Restored, but the window manager's size and place for it have yet to come.
-        if ((oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && heldGeometry(*this) != designGeometry())
+        // Restored: the window manager's size and place for it may have yet to
+        // come. Settling ends the restoring once the server holds the design ones.
+        if (oldState & (Qt::WindowMaximized | Qt::WindowFullScreen))
             restoring_ = true;
         keepDesignSize();
         Form_Resize();
@@ -320,13 +310,11 @@ void Form1::settleInNormalState()
     // brings a change of state or size, and this comes again.
     if (windowState() != Qt::WindowNoState || heldStates(*this).any())
         return;
+    // A window manager ends a state in two steps, its record first and the size
+    // and place after: between them the server still holds the state's, which is
+    // put back like any other.
     const QRect held = heldGeometry(*this);
     if (held != designGeometry()) {
-        // A window manager ends a state in two steps: its record first, the size
-        // after. Asked between them, Qt would take the size's coming for no
-        // change, and the next maximising or full screen for none either.
-        if (restoring_ && onWindowManagerRecords() && fillsTheScreen(held.size()))
-            return;
         if (restoring_ || held.size() != designSize())
             setGeometry(designGeometry());
         return;
@@ -341,14 +329,15 @@ void Form1::settleInNormalState()
         setGeometry(held);
 }
 
-// Asked once the server holds the full-screen size, so that the way back to the
-// design size is a change of size, which ends the restoring. The server's size,
-// not Qt's: a full screen taken while Qt's record lags may reach Qt as a change
-// of state and place alone.
+// Asked once the server holds the full-screen size and place, so that the way
+// back to the design size in place is a change the window hears of, which ends
+// the restoring. The place as well as the size: on a screen smaller than the
+// window, full screen keeps the design size. The server's, not Qt's: a full
+// screen taken while Qt's record lags may reach Qt as a change of state alone.
 void Form1::handBackFullScreen()
 {
     const bool known = windowState() & Qt::WindowFullScreen;
-    if (heldGeometry(*this).size() == designSize() || !(known || heldStates(*this).fullScreen))
+    if (heldGeometry(*this) == designGeometry() || !(known || heldStates(*this).fullScreen))
         return;
     restoring_ = true;
     if (known)
@@ -359,8 +348,7 @@ void Form1::handBackFullScreen()
 
 void Form1::windowManagerStateChanged()
 {
-    // A one-axis maximising that kept the size ends without a resize to say so,
-    // and a change of size may reach Qt as none.
+    // A one-axis maximising that kept the size ends without a resize to say so.
     keepDesignSize();
 }
 

@@ -78,11 +78,6 @@ void askToRemove(const QWidget& window, const char* first, const char* second)
 
 }  // namespace
 
-bool onWindowManagerRecords()
-{
-    return x11Display() != nullptr;
-}
-
 HeldStates heldStates(const QWidget& window)
 {
     const StateRecord record(window);
@@ -131,19 +126,10 @@ bool WindowManagerStateWatch::nativeEventFilter(const QByteArray& eventType, voi
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const WId window = window_.internalWinId();
-    bool changed = false;
-    switch (event->response_type & ~0x80) {
-    case XCB_PROPERTY_NOTIFY: {
-        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        changed = notify->atom == stateAtom_ && notify->window == window;
-        break;
-    }
-    case XCB_CONFIGURE_NOTIFY:
-        changed = static_cast<const xcb_configure_notify_event_t*>(message)->window == window;
-        break;
-    }
-    if (changed && window)
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->atom == stateAtom_ && window_.internalWinId() && notify->window == window_.internalWinId())
         QMetaObject::invokeMethod(this, changed_, Qt::QueuedConnection);
     return false;
 }

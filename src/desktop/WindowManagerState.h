@@ -24,8 +24,6 @@ struct HeldStates {
     bool maximised = false;  // along both axes (still, when Qt has asked to restore)
     bool any() const { return partlyMaximised || fullScreen || maximised; }
 };
-// True when Qt runs on X, where a window manager keeps the records read here.
-bool onWindowManagerRecords();
 // The states the window manager holds for `window` now, read from its record at once.
 HeldStates heldStates(const QWidget& window);
 // Ask the window manager to end both one-axis maximisings, or full screen; it
@@ -39,11 +37,9 @@ void leaveFullScreen(const QWidget& window);
 QRect heldGeometry(const QWidget& window);
 
 // Calls `changed`, once the event at hand is done, whenever the window manager
-// changes the states it holds for `window` (_NET_WM_STATE) or the server its size
-// or place. A one-axis maximising that leaves the size and place as they were
-// (xfwm4 keeps to the size steps) brings no other event, and a change of size
-// reaches the window from Qt only when Qt's record held another. Lives as long
-// as `window`, its parent.
+// changes the states it holds for `window` (_NET_WM_STATE). A one-axis maximising
+// that leaves the size and place as they were (xfwm4 keeps to the size steps)
+// brings no other event. Lives as long as `window`, its parent.
 class WindowManagerStateWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     WindowManagerStateWatch(QWidget& window, std::function<void()> changed);

@@ -4,6 +4,9 @@
 // the amount dialog keeps the keyboard after it was dragged.
 // These tests run on a private X display with openbox (run-with-window-manager);
 // every wait is on a condition, as the window manager answers in its own time.
+// The WindowStates cases run on screens smaller than the window as well (a ctest
+// entry per size): maximised and full screen there may keep the design size and
+// differ from the normal state by their place alone.
 #include "window/Form1.h"
 #include "widgets/ComboList.h"
 #include "database/DataSource.h"
@@ -76,15 +79,23 @@ protected:
         place = wm.clientRect(form);
     }
 
-    // Maximised, and its place known (its frame at the top of the screen): the
-    // title bar is where the next click goes.
+    // Maximised, its frame at the top of the screen and the server's size and
+    // place taken in (on a screen smaller than the window, the maximised size may
+    // be the design size): the title bar is where the next click goes. Then every
+    // word of the window manager's on it is handled: Qt reads its record of the
+    // states when told of a change, and a change the test makes before that would
+    // reach Qt as none.
     bool maximised()
     {
-        return QTest::qWaitFor(
+        const bool reached = QTest::qWaitFor(
             [&] {
-                return form.isMaximized() && form.size() != design && wm.frame(form).top() == 0;
+                return form.isMaximized() && wm.frame(form).top() == 0 && form.geometry() == wm.clientRect(form);
             },
             kWindowManagerTimeout);
+        if (!reached || !wm.syncWithWindowManager(kWindowManagerTimeout))
+            return false;
+        QCoreApplication::processEvents();
+        return form.isMaximized();
     }
     // Normal, at the design size and in the place it had at the start, with no
     // state of the window manager's left.
@@ -92,7 +103,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                return form.windowState() == Qt::WindowNoState && form.size() == design &&
+                return form.windowState() == Qt::WindowNoState && form.geometry() == place &&
                        wm.clientRect(form) == place && wm.states(form).isEmpty();
             },
             kWindowManagerTimeout);
