@@ -2,6 +2,7 @@
 // back whole; what the user types or pastes stops at the limit.
 #include "settings_kit.h"
 
+#include "widgets/FocusedText.h"
 #include "widgets/TypingLimit.h"
 #include "support/TestHome.h"
 
@@ -40,6 +41,10 @@ TEST(TypingLimits, TheProgramsTextShowsWholeAndTypingCannotLengthenIt)
         const QString stored(b.limit + 5, QLatin1Char('7'));
         b.box->setText(stored);
         EXPECT_EQ(b.box->text(), stored) << b.what;
+        // So is one the program writes into a box as it moves the focus there.
+        b.box->clear();
+        focusWithText(b.box, stored);
+        EXPECT_EQ(b.box->text().toStdString(), stored.toStdString()) << b.what;
 
         b.box->setCursorPosition(3);
         QTest::keyClick(b.box, Qt::Key_1);
