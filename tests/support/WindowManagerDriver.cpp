@@ -1,5 +1,7 @@
 #include "support/WindowManagerDriver.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
 
 namespace ldg::test {
 namespace {
@@ -239,6 +242,49 @@ bool WindowManagerDriver::syncWithWindowManager(int timeoutMs)
     XDestroyWindow(display(), probe);
     XSync(display(), False);
     return answered;
+}
+
+namespace {
+
+// Counts the notices of changes of one property of one window as the program
+// handles them, from the program's own event stream.
+class PropertyNoticeCounter : public QAbstractNativeEventFilter {
+public:
+    PropertyNoticeCounter(Window window, Atom property) : window_(window), property_(property) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+            if (notice->window == window_ && notice->atom == property_)
+                ++count;
+        }
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    Window window_;
+    Atom property_;
+};
+
+}  // namespace
+
+bool WindowManagerDriver::programHasCaughtUp(const QWidget& window, int timeoutMs)
+{
+    PropertyNoticeCounter notices(window.winId(), atom("_LEDGORA_TEST_MARK"));
+    QCoreApplication::instance()->installNativeEventFilter(&notices);
+    const long mark = 1;
+    XChangeProperty(display(), window.winId(), atom("_LEDGORA_TEST_MARK"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&mark), 1);
+    XSync(display(), False);
+    const bool handled = QTest::qWaitFor([&] { return notices.count > 0; }, timeoutMs);
+    QCoreApplication::instance()->removeNativeEventFilter(&notices);
+    return handled;
 }
 
 void WindowManagerDriver::requestStates(const QWidget& window, bool add, const QList<QByteArray>& states)

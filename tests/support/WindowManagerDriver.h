@@ -46,6 +46,13 @@ public:
     // handles none of its events meanwhile. False when no answer came within
     // `timeoutMs`.
     bool syncWithWindowManager(int timeoutMs);
+    // Waits until the program has handled every event the X server sent it before
+    // this call: a property of the window changes, and the program handles the
+    // notice of that change after every earlier one (Qt reads a window manager's
+    // state when it handles the notice, so one handled late may find the next
+    // state already and miss the change between). False when the notice was not
+    // handled within `timeoutMs`.
+    bool programHasCaughtUp(const QWidget& window, int timeoutMs);
 
     // Asks the window manager to add or remove the named _NET_WM_STATE states, as
     // a pager or a key binding does.

@@ -140,6 +140,10 @@ TEST_F(WindowStates, RestoringComesBackToThePlaceAtTheDesignSize)
         ASSERT_TRUE(maximised()) << "program, round " << round << ": " << where().toStdString();
         form.showNormal();
         ASSERT_TRUE(backInPlace()) << "program, round " << round << ": " << where().toStdString();
+        // Qt's state is normal as soon as the program asks; the window manager's
+        // word on it comes after. A maximising taken up before Qt has handled that
+        // word is read with it, and reaches Qt as no change.
+        ASSERT_TRUE(wm.programHasCaughtUp(form, kWindowManagerTimeout)) << "program, round " << round;
     }
 }
 
